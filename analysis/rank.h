@@ -1,0 +1,21 @@
+// The "rank" command: every participant that may attack fights every other that may defend.
+#pragma once
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+struct RankPoint {
+    int pcIndex;  // the participant; the number of configured PCs stands for the user
+    double atkRate;
+    double defRate;
+    double totalRate;
+    double atkWeight;
+    double defWeight;
+};
+
+extern std::vector<RankPoint> rankPoints;
+extern std::deque<std::pair<int, int>> rankTasks;  // (attacker, defender)
+extern int rankFinishCount;
+
+void* rankWorker(void* arg);

@@ -1,0 +1,6 @@
+#include "engine/prefixes.h"
+
+int main() {
+    initPrefTable();
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "engine/display.h"
+
+#include <cstdio>
+
+#include "console/settings.h"
+#include "engine/tables.h"
+
+int shownDefenceRate(int total) {
+    if (total < 0) return -30;
+    int rate = total / 10;
+    return rate > 9999 ? 9999 : rate;
+}
+
+static void printAuraNames(int auras) {
+    for (int i = 0; i < kAuraCount; ++i)
+        if (auras & (1 << i)) printf(" %s", auraName[i]);
+    printf("\n");
+}
+
+void showState(const BStat& s) {
+    printf("Role                   : %s\n", roleName(s.role));
+    printf("Level                  : %d\n", s.level);
+    printf("Max HP                 : %d\n", s.maxHp);
+    printf("HP Recover             : %d%%+%d\n", s.hpRecoverPct, s.hpRecoverAdd);
+    printf("Physical Attack        : %d+%d\n", s.patk, s.patkAdd);
+    printf("Magical Attack         : %d+%d\n", s.matk, s.matkAdd);
+    printf("Absolute Attack        : %d\n", s.aatk);
+    printf("Attack Speed           : %d+%d\n", s.speed, s.speedAdd);
+    printf("Physical Breach        : %d%%+%d\n", s.pbrcPct, s.pbrcAdd);
+    printf("Magical Breach         : %d%%+%d\n", s.mbrcPct, s.mbrcAdd);
+    printf("Skill Rate             : %d(%d%%)\n", s.skl, s.sklPct);
+    printf("Critical Rate          : %d(%d%%)\n", s.crt, s.crtPct);
+    printf("Critical Breach        : %d%%\n", s.crtBrcPct);
+    printf("Life Steal             : %d%%\n", s.lifeSteal);
+    printf("Physical Defence       : %d+%d(%d%%)\n", s.pdef, s.pdefAdd, shownDefenceRate(s.pdef + s.pdefAdd));
+    printf("Magical Defence        : %d+%d(%d%%)\n", s.mdef, s.mdefAdd, shownDefenceRate(s.mdef + s.mdefAdd));
+    printf("Physical Damage Reduce : %d\n", s.pdr);
+    printf("Magical Damage Reduce  : %d\n", s.mdr);
+    printf("Max Shield             : %d\n", s.maxShield);
+    printf("Shield Recover         : %d%%+%d\n", s.shieldRecoverPct, s.shieldRecoverAdd);
+    printf("Damage Reflection      : %d%%\n", s.reflect);
+    printf("Aura Skill Set         :");
+    printAuraNames(s.auras);
+    printf("Aura Filter            :");
+    printAuraNames(auraFilter);
+    printf("Wish Points            :");
+    for (int i = 0; i < kWishCount; ++i) printf(" %d", s.wish[i]);
+    printf("\n");
+    printf("Amulet Points          :");
+    for (int i = 0; i < kAmuletCount; ++i)
+        if (s.amulet[i] != 0) printf(" %s+%d%s", amulName[i], s.amulet[i], i >= AMUL_PATK ? "%" : "");
+    printf("\n");
+}
+
+void showRole(const BStat& s) {
+    if (!isNpcRole(s.role)) {
+        printf("%s", pcName[s.role - kPcRoleBase]);
+        if (s.alias[0] != '\0') printf("_%s", s.alias);
+        for (int i = 0; i < kAuraCount; ++i)
+            if (s.auras & (1 << i)) printf("_%s", auraName[i]);
+    } else {
+        printf("%s", npcName[s.role]);
+        // Only the base types carry prefixes; each is named when the battle's combination holds its pair.
+        if (s.role <= NPC_SHOU)
+            for (int i = 0; i < kPrefixCount; ++i)
+                if (s.auras & prefAura[i]) printf("_%s", prefName[i]);
+    }
+    if (s.level == -1)
+        printf(" Lv.?");
+    else
+        printf(" Lv.%d", s.level);
+}
+
+void showRound(bool crit, bool skill, int physical, int magical, int absolute, int hpLoss, int shieldLoss,
+               int hpGain, int shieldGain) {
+    const char* sep = "";
+    auto flag = [&](bool on, const char* text) {
+        if (!on) return;
+        printf("%s%s", sep, text);
+        sep = " ";
+    };
+    auto item = [&](int value, const char* format) {
+        if (value <= 0) return;
+        printf(format, sep, value);
+        sep = " ";
+    };
+    flag(crit, "CRT");
+    flag(skill, "SKL");
+    item(physical, "%sP:%d");
+    item(magical, "%sM:%d");
+    item(absolute, "%sA:%d");
+    item(hpLoss, "%sH-%d");
+    item(hpGain, "%sH+%d");
+    item(shieldLoss, "%sS-%d");
+    item(shieldGain, "%sS+%d");
+}

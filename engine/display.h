@@ -1,0 +1,17 @@
+// The statistics block, a combatant's name, and one side's items of a round line.
+#pragma once
+
+#include "engine/records.h"
+
+// Prints the 25-line statistics block.
+void showState(const BStat& stat);
+
+// Prints the side's role, prefixes or alias and auras, and its level; no line feed.
+void showRole(const BStat& stat);
+
+// Prints the items of one side of a round line; no line feed.
+void showRound(bool crit, bool skill, int physical, int magical, int absolute, int hpLoss, int shieldLoss,
+               int hpGain, int shieldGain);
+
+// The defence rate shown beside a defence total: -30 below 0, else a tenth, at most 9999.
+int shownDefenceRate(int total);

@@ -1,0 +1,15 @@
+// The staged search for the best build of the user's PC, and the commands that run it.
+#pragma once
+
+#include "analysis/attr_key.h"
+#include "analysis/evaluators.h"
+
+// Runs one search with the evaluator; returns the best key and its score, or the zero key with {-1, 0}.
+// signalCatch tells afterwards whether it was interrupted.
+AttrPair calcAttr(const AttrEval& eval);
+
+// "Attribute Result:", the role line, the wish and amulet text and the key's lines, then an empty line.
+void printResultHead(const AttrKey& key);
+
+void cmdAnpc();
+void cmdApc();

@@ -1,0 +1,13 @@
+// One battle between two prepared records; the first record (side 0) attacks.
+#pragma once
+
+#include "engine/records.h"
+
+// Fights one battle on private copies of the two records. auraIndex picks the prefix combinations of
+// the NPC sides; every draw steps *seed (rseedGlobal when null, main thread only). show prints the
+// header and every round line; interactive reads each action's outcome from standard input.
+BattleResult calcBattle(const BStat& first, const BStat& second, bool show, int auraIndex, int* seed,
+                        bool interactive);
+
+// The largest b whose truncated product trunc(b * x) does not exceed a.
+int revMul(int a, double x);

@@ -1,0 +1,110 @@
+#include "tests/support/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+long long nowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+}  // namespace
+
+std::string readFile(const std::string& path) {
+    std::string text;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return text;
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
+    fclose(f);
+    return text;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+RunResult runProgram(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
+                     int timeoutSeconds, int sigintAfterMs, int sigintCount) {
+    RunResult result{"", -1, false};
+    FILE* in = tmpfile();
+    fwrite(input.data(), 1, input.size(), in);
+    fflush(in);
+    rewind(in);
+    int outPipe[2];
+    if (pipe(outPipe) != 0) return result;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fileno(in), 0);
+        dup2(outPipe[1], 1);
+        close(outPipe[0]);
+        close(outPipe[1]);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    fclose(in);
+    long long start = nowMs();
+    int signalsSent = 0;
+    long long nextSignal = sigintAfterMs >= 0 ? start + sigintAfterMs : -1;
+    char chunk[65536];
+    for (;;) {
+        long long now = nowMs();
+        if (now - start > timeoutSeconds * 1000LL) {
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (nextSignal >= 0 && now >= nextSignal && signalsSent < sigintCount) {
+            kill(pid, SIGINT);
+            ++signalsSent;
+            nextSignal = now + 50;
+        }
+        pollfd pfd{outPipe[0], POLLIN, 0};
+        int ready = poll(&pfd, 1, 20);
+        if (ready > 0) {
+            ssize_t n = read(outPipe[0], chunk, sizeof chunk);
+            if (n <= 0) break;
+            result.out.append(chunk, n);
+        }
+    }
+    close(outPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!result.timedOut && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
+}
+
+static std::vector<std::string> splitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream stream(text);
+    std::string word;
+    while (stream >> word) words.push_back(word);
+    return words;
+}
+
+std::vector<std::string> quelmCommand() { return {QUELM_BIN}; }
+
+std::vector<std::string> quelm32Command() {
+    std::string bin = QUELM32_BIN;
+    if (bin.empty()) return {};
+    std::vector<std::string> cmd = splitWords(QUELM_RUN32);
+    cmd.push_back(bin);
+    return cmd;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/evaluators.h"
+#include "analysis/profit_model.h"
 
 struct AttrEvalLevel : AttrEval {
     int rankSquare;       // E, the square of the rank number 1..12
@@ -11,16 +12,5 @@ struct AttrEvalLevel : AttrEval {
     bool isBest(const AttrScore& score) const override;
     double getProfit(const AttrScore& score) const override;
 };
-
-// Win rates per level 0..96: six NPC kinds, then their average.
-struct LevelRow {
-    double rate[7];
-};
-
-// The long-run payout per 100 AP at threshold level T, from the averages p(T - 5) .. p(T).
-double levelProfit(const LevelRow table[97], int threshold, int rankSquare);
-
-// The best threshold for the rows first..last: {profit, T}, or {0, 0} when none pays.
-AttrScore bestThreshold(const LevelRow table[97], int first, int last, int rankSquare);
 
 void cmdAl();

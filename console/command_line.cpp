@@ -42,3 +42,15 @@ bool parseDoubleArg(const char* token, double& value) {
     value = v;
     return true;
 }
+
+bool isNumber(const char* text) {
+    for (; *text; ++text)
+        if (*text < '0' || *text > '9') return false;
+    return true;
+}
+
+bool isNumberDot(const char* text) {
+    for (; *text; ++text)
+        if ((*text < '0' || *text > '9') && *text != '.') return false;
+    return true;
+}

@@ -1,0 +1,16 @@
+// The levelling model of the "al" command: a three-state chain over threshold levels, its costs in AP
+// and its payouts.
+#pragma once
+
+#include "analysis/attr_key.h"
+
+// Win rates per level 0..96: the six NPC kinds, then their weighted average.
+struct LevelRow {
+    double rate[7];
+};
+
+// The long-run payout per 100 AP at threshold level T, from the averages of rows T - 5 .. T.
+double levelProfit(const LevelRow table[97], int threshold, int rankSquare);
+
+// The best threshold for the rows first..last: {profit, T}, or {0, 0} when no threshold is computed.
+AttrScore bestThreshold(const LevelRow table[97], int first, int last, int rankSquare);

@@ -19,3 +19,6 @@ extern std::deque<std::pair<int, int>> rankTasks;  // (attacker, defender)
 extern int rankFinishCount;
 
 void* rankWorker(void* arg);
+
+// The "rank" command.
+void cmdRank();

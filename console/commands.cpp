@@ -1,0 +1,262 @@
+#include "console/commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "analysis/level_profit.h"
+#include "analysis/rank.h"
+#include "analysis/search.h"
+#include "analysis/seeds.h"
+#include "analysis/winrate.h"
+#include "console/command_line.h"
+#include "console/enemy.h"
+#include "console/settings.h"
+#include "engine/battle.h"
+#include "engine/prefixes.h"
+#include "engine/rng.h"
+#include "engine/tables.h"
+
+std::string formatWishAmulet(const Player& player) {
+    char part[32];
+    std::string text = "WISH";
+    for (uint8_t w : player.wish) {
+        snprintf(part, sizeof part, " %u", static_cast<unsigned>(w));
+        text += part;
+    }
+    text += "\n";
+    bool anyAmulet = false;
+    for (uint8_t a : player.amulet) anyAmulet = anyAmulet || a != 0;
+    if (anyAmulet) {
+        text += "AMULET";
+        for (int i = 0; i < kAmuletCount; ++i) {
+            if (player.amulet[i] == 0) continue;
+            snprintf(part, sizeof part, " %s %d", amulName[i], player.amulet[i]);
+            text += part;
+        }
+        text += " ENDAMULET\n";
+    }
+    return text;
+}
+
+std::string formatVersion(int v) {
+    std::string text = std::to_string(v / 1000);
+    // Each further digit is shown only while something non-zero remains after it.
+    if (v % 1000 != 0) {
+        text += "." + std::to_string(v % 1000 / 100);
+        if (v % 100 != 0) {
+            text += "." + std::to_string(v % 100 / 10);
+            if (v % 10 != 0) text += "." + std::to_string(v % 10);
+        }
+    }
+    return text;
+}
+
+namespace {
+
+void printMenu() {
+    printf("\n");
+    printf("Number of threads for calculation: %d\n", numThreads);
+    if (ciTest != 0)
+        printf("CI threshold for win rate calculation: %lf%%\n", ciTest * 100);
+    else
+        printf("Number of tests for win rate calculation: %d\n", numTests);
+    printf("Start level for al calculation: %d\n", startLevel);
+    printf("Reduce rate of skill/critical: %d/%d\n", reduceRateA, reduceRateB);
+    printf("PC opponent weight: %d-%d\n", pcWeightA, pcWeightB);
+    printf("Attribute seed max: %d\n", attrSeedMax);
+    printf("Defender mode: %s\n", defMode == 0 ? "OFF" : defMode == 1 ? "ON" : "MIXED");
+    printf("Verbose mode: %s\n", verbose ? "ON" : "OFF");
+    static const char* const help[] = {
+        "t <enemy> : Show details of single battle with <enemy>",
+        "ti <enemy> : Same as t, but user can control SKL/CRT in each round",
+        "b <enemy> : Calculate average win rate for <enemy>",
+        "vt|vti|vb <enemy1> <enemy2> :",
+        "    Calculate win rate or single battle between 2 enemies",
+        "bnpc : Calculate win rate for all NPC in config file",
+        "bpc : Calculate win rate for all PC in config file",
+        "anpc : Calculate attributes for all NPC in config file",
+        "apc : Calculate attributes for all PC in config file",
+        "al <Rank> <MU2> <ZHU2> <DENG2> <SHOU2> <YU2> <HAO2>:",
+        "    Calculate best profit for given NPC base level",
+        "rank : Calculate VS rank of all PC data and myself",
+        "threads <n> : Set number of threads for calculation",
+        "tests <n> : Set number of tests for win rate calculation",
+        "citest <x> : Set CI threshold for win rate calculation",
+        "startlevel <n> : Set start level for al calculation",
+        "reducerate <a> <b> : Set reduce rate to a/b",
+        "pcweight <a> <b> : Set weight range of PC opponents",
+        "seedmax <n> : Set max number of attribute seeds",
+        "defender [0|1|2] : Set defender mode for PvP calculation",
+        "verbose [0|1] : Set verbose mode for attribute calculation",
+        "q : quit",
+        "<enemy> := NPC <n> | PC <n> | PC <alias> | <NPCType> <Level> <PrefixCount>",
+    };
+    for (const char* line : help) printf("%s\n", line);
+}
+
+void invalidParameter() { printf("Invalid parameter\n"); }
+
+// An integer argument within [lo, hi]; false (nothing stored) when missing, unreadable or outside.
+bool intArg(int lo, int hi, int& value) {
+    int v;
+    if (!parseIntArg(nextToken(), v) || v < lo || v > hi) return false;
+    value = v;
+    return true;
+}
+
+void cmdThreads() {
+    int n;
+    if (!parseIntArg(nextToken(), n) || n <= 0) return invalidParameter();
+    if (n > 64) {
+        printf("Too many threads\n");
+        return;
+    }
+    numThreads = n;
+}
+
+void cmdTests() {
+    int n;
+    if (!intArg(1, 100000000, n)) return invalidParameter();
+    numTests = n;
+}
+
+void cmdCiTest() {
+    double x;
+    if (!parseDoubleArg(nextToken(), x) || !(x >= 0 && x <= 100)) return invalidParameter();
+    ciTest = x / 100;
+}
+
+void cmdStartLevel() {
+    int n;
+    if (!intArg(0, 88, n)) return invalidParameter();
+    startLevel = n;
+}
+
+void cmdReduceRate() {
+    int a, b;
+    if (!parseIntArg(nextToken(), a) || !parseIntArg(nextToken(), b)) return invalidParameter();
+    if (a < 0 || b < a || b < 1) return invalidParameter();
+    reduceRateA = a;
+    reduceRateB = b;
+}
+
+void cmdPcWeight() {
+    int a, b;
+    if (!parseIntArg(nextToken(), a) || !parseIntArg(nextToken(), b)) return invalidParameter();
+    if (a < 1 || b < 1) return invalidParameter();
+    pcWeightA = a;
+    pcWeightB = b;
+}
+
+void cmdSeedMax() {
+    int n;
+    if (!intArg(1, 100000000, n)) return invalidParameter();
+    attrSeedMax = n;
+    // The next search builds its seed list anew, with the new maximum.
+    attrSeed.clear();
+    attrSeed.shrink_to_fit();
+}
+
+void cmdDefender() {
+    const char* token = nextToken();
+    if (token == nullptr) {
+        defMode = (defMode + 1) % 3;
+        return;
+    }
+    int m;
+    if (!parseIntArg(token, m) || m < 0 || m > 2) return invalidParameter();
+    defMode = m;
+}
+
+void cmdVerbose() {
+    const char* token = nextToken();
+    if (token == nullptr) {
+        verbose = !verbose;
+        return;
+    }
+    int v;
+    if (!parseIntArg(token, v) || v < 0 || v > 1) return invalidParameter();
+    verbose = v == 1;
+}
+
+void printWinner(const BattleResult& result) {
+    printf("%s wins\n", result.winner == 0 ? "Attacker" : result.winner == 1 ? "Defender" : "Nobody");
+}
+
+// "t" and "ti": the user against one opponent; against a PC the user defends in defender mode ON.
+void cmdSingleBattle(bool interactive) {
+    BStat enemy{};
+    if (!readEnemy(enemy)) {
+        printf("Invalid enemy format\n");
+        return;
+    }
+    int index = minstdStep(rseedGlobal) % auraRandCount;
+    BattleResult result = (defMode == 1 && !isNpcRole(enemy.role))
+                              ? calcBattle(enemy, myStat, true, index, nullptr, interactive)
+                              : calcBattle(myStat, enemy, true, index, nullptr, interactive);
+    printWinner(result);
+}
+
+// "vt" and "vti": two opponents; the index varies the prefix combinations of both sides.
+void cmdVersusBattle(bool interactive) {
+    BStat first{};
+    BStat second{};
+    if (!readEnemy(first) || !readEnemy(second)) {
+        printf("Invalid enemy format\n");
+        return;
+    }
+    int index = minstdStep(rseedGlobal) % (auraRandCount * auraRandCount);
+    printWinner(calcBattle(first, second, true, index, nullptr, interactive));
+}
+
+struct Command {
+    const char* word;
+    void (*run)();
+};
+
+const Command kCommands[] = {
+    {"t", [] { cmdSingleBattle(false); }},
+    {"ti", [] { cmdSingleBattle(true); }},
+    {"vt", [] { cmdVersusBattle(false); }},
+    {"vti", [] { cmdVersusBattle(true); }},
+    {"b", cmdB},
+    {"vb", cmdVb},
+    {"bnpc", cmdBnpc},
+    {"bpc", cmdBpc},
+    {"anpc", cmdAnpc},
+    {"apc", cmdApc},
+    {"rank", cmdRank},
+    {"al", cmdAl},
+    {"threads", cmdThreads},
+    {"tests", cmdTests},
+    {"citest", cmdCiTest},
+    {"startlevel", cmdStartLevel},
+    {"reducerate", cmdReduceRate},
+    {"pcweight", cmdPcWeight},
+    {"seedmax", cmdSeedMax},
+    {"defender", cmdDefender},
+    {"verbose", cmdVerbose},
+    {"debug", [] { debug = !debug; }},
+};
+
+}  // namespace
+
+void commandLoop() {
+    for (;;) {
+        printMenu();
+        char* word;
+        do {
+            // A longer line is cut; its rest is read as the next line.
+            if (fgets(buf, kBufSize, stdin) == nullptr) strcpy(buf, "q");
+            word = firstToken(buf);
+        } while (word == nullptr);
+        if (strcmp(word, "q") == 0) return;
+        const Command* command = nullptr;
+        for (const Command& c : kCommands)
+            if (strcmp(word, c.word) == 0) command = &c;
+        if (command != nullptr)
+            command->run();
+        else
+            printf("Invalid command : \"%s\"\n", word);
+    }
+}

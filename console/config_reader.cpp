@@ -1,0 +1,242 @@
+#include "console/config_reader.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "console/command_line.h"
+#include "console/npc_gear_reader.h"
+#include "console/player_reader.h"
+#include "console/settings.h"
+#include "console/tokens.h"
+#include "engine/tables.h"
+
+namespace {
+
+constexpr int kMaxAuraBudget = 400;
+constexpr size_t kMaxGearsPerSlot = 255;  // the user's own gear and 254 candidates: indexes fit 8 bits
+
+bool fail(const char* message) {
+    configError("%s\n", message);
+    return false;
+}
+
+bool readIntIn(FILE* file, int lo, int hi, int& value) {
+    int v;
+    if (!readInt(file, v) || v < lo || v > hi) return false;
+    value = v;
+    return true;
+}
+
+bool readUser(FILE* file) {
+    if (!readIntIn(file, 0, kMaxAuraBudget, auraMax)) return fail("Error reading aura data");
+    lastPc = nullptr;
+    Player user{};
+    if (!readPlayer(file, user)) return fail("Error reading user player data");
+    if (user.fixedStat != nullptr) return fail("Error: Cannot use STAT mode for player's PC");
+    int cost = 0;
+    for (int i = 0; i < kAuraCount; ++i)
+        if (user.auraMask & (1 << i)) cost += auraCost[i];
+    if (cost > auraMax) return fail("Error: Player's passive skill cost larger than aura");
+    myself = user;
+    for (int slot = 0; slot < 4; ++slot) gears[slot].push_back(myself.gear[slot]);
+    totalAttr = attributeTotal(myself.level, myself.attrBonus);
+    for (int& cap : maxAttr) cap = totalAttr - 5;
+    return true;
+}
+
+bool sectionEnds(FILE* file, const char* keyword) {
+    return readToken(file) && strcmp(buf, keyword) == 0;
+}
+
+bool readNpcSection(FILE* file) {
+    NonPlayer npc;
+    while (readNonPlayer(file, npc)) npcEnemy.push_back(npc);
+    return sectionEnds(file, "ENDNPC") || fail("Error reading NPC enemy data");
+}
+
+bool readPcSection(FILE* file) {
+    lastPc = nullptr;
+    for (;;) {
+        Player pc{};
+        if (!readPlayer(file, pc)) break;
+        pcEnemy.push_back(pc);
+        lastPc = &pcEnemy.back();
+        if (pc.sides & 1) ++pcAtkCount;
+        if (pc.sides & 2) ++pcDefCount;
+    }
+    return sectionEnds(file, "ENDPC") || fail("Error reading PC enemy data");
+}
+
+bool readGearSection(FILE* file) {
+    Gear gear;
+    while (readGear(file, gear)) {
+        if (gear.type == GEAR_NONE) return fail("Error reading extra gear data");
+        std::vector<Gear>& list = gears[gearSlot[gear.type]];
+        list.push_back(gear);
+        if (list.size() > kMaxGearsPerSlot) return fail("Too many candidate gears");
+    }
+    return sectionEnds(file, "ENDGEAR") || fail("Error reading extra gear data");
+}
+
+// Caps for the attribute search. 0 or anything from totalAttr - 4 up means "no cap"; a cap below the
+// user's own value would make the user's build unreachable.
+bool readMaxAttr(FILE* file) {
+    int caps[6];
+    long long sum = 0;
+    for (int i = 0; i < 6; ++i) {
+        int v;
+        if (!readInt(file, v) || v < 0) return false;
+        if (v > 0 && v < myself.attr[i]) return false;
+        caps[i] = (v == 0 || v >= totalAttr - 4) ? totalAttr - 5 : v;
+        sum += caps[i];
+    }
+    if (sum < totalAttr) return false;
+    memcpy(maxAttr, caps, sizeof caps);
+    return true;
+}
+
+bool readAuraFilter(FILE* file) {
+    if (!readToken(file)) return false;
+    int added = 0;
+    char* cursor = nullptr;
+    for (char* piece = strtok_r(buf, "_", &cursor); piece != nullptr;
+         piece = strtok_r(nullptr, "_", &cursor)) {
+        int i = 0;
+        while (i < kAuraCount && strcmp(piece, auraName[i]) != 0) ++i;
+        if (i == kAuraCount) return false;
+        added |= 1 << i;
+    }
+    auraFilter |= added;
+    return true;
+}
+
+bool readCiTest(FILE* file) {
+    double v;
+    if (!readDouble(file, v) || !(v >= 0 && v <= 100)) return false;  // NaN is no percentage either
+    ciTest = v / 100;
+    return true;
+}
+
+bool readReduceRate(FILE* file) {
+    int a, b;
+    if (!readInt(file, a) || !readInt(file, b) || a < 0 || a > b || b < 1) return false;
+    reduceRateA = a;
+    reduceRateB = b;
+    return true;
+}
+
+bool readPcWeight(FILE* file) {
+    int a, b;
+    if (!readInt(file, a) || !readInt(file, b) || a < 1 || b < 1) return false;
+    pcWeightA = a;
+    pcWeightB = b;
+    return true;
+}
+
+bool readVerbose(FILE* file) {
+    int v;
+    if (!readIntIn(file, 0, 1, v)) return false;
+    verbose = (v == 1);
+    return true;
+}
+
+struct Setting {
+    const char* keyword;
+    bool (*read)(FILE*);
+    const char* error;
+};
+
+const Setting settings[] = {
+    {"THREADS", [](FILE* f) { return readIntIn(f, 1, 64, numThreads); }, "Error reading THREADS setting"},
+    {"TESTS", [](FILE* f) { return readIntIn(f, 1, 100000000, numTests); }, "Error reading TESTS setting"},
+    {"CITEST", readCiTest, "Error reading CITEST setting"},
+    {"STARTLEVEL", [](FILE* f) { return readIntIn(f, 0, 88, startLevel); },
+     "Error reading STARTLEVEL setting"},
+    {"REDUCERATE", readReduceRate, "Error reading REDUCERATE setting"},
+    {"PCWEIGHT", readPcWeight, "Error reading PCWEIGHT setting"},
+    {"MAXATTR", readMaxAttr, "Error reading MAXATTR setting"},
+    {"SEEDMAX", [](FILE* f) { return readIntIn(f, 1, 100000000, attrSeedMax); },
+     "Error reading SEEDMAX setting"},
+    {"AURAFILTER", readAuraFilter, "Error reading AURAFILTER setting"},
+    {"DEFENDER", [](FILE* f) { return readIntIn(f, 0, 2, defMode); }, "Error reading DEFENDER setting"},
+    {"VERBOSE", readVerbose, "Error reading VERBOSE setting"},
+};
+
+// One entry of the section loop, its keyword in buf. Sets `ended` for "END" or a number.
+bool readEntry(FILE* file, bool& ended) {
+    if (strcmp(buf, "NPC") == 0) return readNpcSection(file);
+    if (strcmp(buf, "PC") == 0) return readPcSection(file);
+    if (strcmp(buf, "GEAR") == 0) return readGearSection(file);
+    for (const Setting& s : settings)
+        if (strcmp(buf, s.keyword) == 0) return s.read(file) || fail(s.error);
+    if (isComment(buf)) {
+        skipRestOfLine(file);
+        return true;
+    }
+    // A year or a page number closes the file as well as "END" does.
+    if (strcmp(buf, "END") == 0 || (buf[0] != '\0' && isNumber(buf))) {
+        ended = true;
+        return true;
+    }
+    configError("Invalid section name \"%s\" in config file\n", buf);
+    return false;
+}
+
+bool readAll(FILE* file) {
+    if (!readUser(file)) return false;
+    for (bool ended = false; !ended;) {
+        if (!readToken(file)) return !tokenTooLong();
+        if (!readEntry(file, ended)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool loadConfig(FILE* file) {
+    resetTokenReader();
+    bool ok = readAll(file);
+    lastPc = nullptr;
+    if (!ok && tokenTooLong())
+        printf("Error: token longer than %d characters in config file\n", kBufSize - 1);
+    return ok;
+}
+
+void readConfig(const char* path) {
+    if (path == nullptr) path = "quelm.in";
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) {
+        printf("Cannot open config file %s\n", path);
+        exit(-1);
+    }
+    bool ok = loadConfig(file);
+    fclose(file);
+    if (!ok) exit(-1);
+}
+
+void resetConfig() {
+    numThreads = 4;
+    numTests = 1000;
+    ciTest = 0;
+    startLevel = 0;
+    reduceRateA = 3;
+    reduceRateB = 10;
+    pcWeightA = 1;
+    pcWeightB = 1;
+    attrSeedMax = 1000000;
+    defMode = 0;
+    verbose = false;
+    debug = false;
+    auraFilter = AURA_DI;
+    auraMax = 0;
+    myself = Player{};
+    npcEnemy.clear();
+    pcEnemy.clear();
+    for (std::vector<Gear>& list : gears) list.clear();
+    totalAttr = 0;
+    for (int& cap : maxAttr) cap = 0;
+    pcAtkCount = 0;
+    pcDefCount = 0;
+    lastPc = nullptr;
+    resetTokenReader();
+}

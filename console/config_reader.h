@@ -1,0 +1,17 @@
+// The configuration file: the aura budget, the user's PC, then sections (NPC ... ENDNPC, PC ... ENDPC,
+// GEAR ... ENDGEAR), settings and "//" comments in any order, up to the end of the file, "END" or a
+// token of digits alone.
+#pragma once
+
+#include <cstdio>
+
+// Reads the configuration file at path (null: "quelm.in") into the configuration globals and the
+// settings. On any error it prints the error and ends the process with exit status -1.
+void readConfig(const char* path);
+
+// Reads a whole configuration from an open file. On an error it prints the message line(s) and
+// returns false, the globals then partly filled.
+bool loadConfig(FILE* file);
+
+// Puts the settings and the configuration globals back to their values before any configuration.
+void resetConfig();

@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/player_reader.h"
+#include "console/settings.h"
+#include "engine/tables.h"
+#include "tests/console/config_text.h"
+
+namespace {
+
+// A normal-form record, every part replaceable: by default MO level 10, power 0, one aura slot, no
+// attribute bonus (36 points), six attributes of 6, no gear and no aura.
+struct Build {
+    std::string head = "MO";
+    std::string numbers = "10 0 1 0";  // level, power, aura slots, attribute bonus
+    std::string points;                // WISH and AMULET blocks
+    std::string attrs = "6 6 6 6 6 6";
+    std::string gear = "NONE NONE NONE NONE";
+    std::string auras = "0";
+
+    Build& withHead(const std::string& s) { return head = s, *this; }
+    Build& withNumbers(const std::string& s) { return numbers = s, *this; }
+    Build& withPoints(const std::string& s) { return points = s, *this; }
+    Build& withAttrs(const std::string& s) { return attrs = s, *this; }
+    Build& withGear(const std::string& s) { return gear = s, *this; }
+    Build& withAuras(const std::string& s) { return auras = s, *this; }
+    std::string text() const {
+        return head + " " + numbers + " " + points + " " + attrs + " " + gear + " " + auras + "\nNEXT";
+    }
+};
+
+// A STAT-form record: by default MO, physical attack 100, magical attack 1000, absolute attack 50, the
+// twenty statistics 101..120 in their order and no aura.
+struct Stats {
+    std::string head = "MO";
+    std::string points;
+    std::string attacks = "100 1000 50";  // physical, magical, then the absolute attack (or M+/MA= and it)
+    std::string twenty = "101 102 103 104 105 106 107 108 109 110 111 112 113 114 115 116 117 118 119 120";
+    std::string names = "0";
+
+    Stats& withHead(const std::string& s) { return head = s, *this; }
+    Stats& withPoints(const std::string& s) { return points = s, *this; }
+    Stats& withAttacks(const std::string& s) { return attacks = s, *this; }
+    Stats& withTwenty(const std::string& s) { return twenty = s, *this; }
+    Stats& withNames(const std::string& s) { return names = s, *this; }
+    std::string text() const {
+        return head + " STAT " + points + " " + attacks + " " + twenty + " " + names + "\nNEXT";
+    }
+};
+
+struct Read {
+    bool ok;
+    std::string out;
+    Player pc;
+    std::string next;  // the token read after the call
+};
+
+Read readText(const std::string& text) {
+    TextFile f(text);
+    Read r{false, "", Player{}, ""};
+    r.out = captureStdout([&] { r.ok = readPlayer(f.get(), r.pc); });
+    r.next = f.next();
+    return r;
+}
+
+struct Case {
+    std::string text;
+    bool ok;
+    std::string out;
+};
+
+void runCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Read r = readText(c.text);
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.out, c.out);
+        if (c.ok) {
+            EXPECT_EQ(r.next, "NEXT");
+        } else {
+            // Refused: the caller reads the record's first token again; comment lines stay read.
+            TextFile f(c.text);
+            long start;
+            EXPECT_EQ(r.next, readRecordStart(f.get(), start) ? std::string(buf) : "<end>");
+        }
+    }
+}
+
+TEST(PcRecord, SideWeightRoleAliasGrowth) {
+    Read r = readText(Build().withHead("DEF W=2.5 WEI_tank G=100").text());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.pc.sides, 2);
+    EXPECT_EQ(r.pc.weight, 2.5);
+    EXPECT_EQ(r.pc.role, ROLE_WEI);
+    EXPECT_STREQ(r.pc.alias, "tank");
+    EXPECT_EQ(r.pc.growth, 100);
+    EXPECT_EQ(r.pc.fixedStat, nullptr);
+
+    struct Head {
+        const char* head;
+        int sides;
+        double weight;
+        int role;
+        const char* alias;
+        int growth;
+    } heads[] = {
+        {"MO", 3, 1.0, ROLE_MO, "", 0},
+        {"ATK XIA", 1, 1.0, ROLE_XIA, "", 0},
+        {"W=0 LIN", 3, 0.0, ROLE_LIN, "", 0},
+        {"W=1.2.3 AI", 3, 1.2, ROLE_AI, "", 0},
+        {"W=7 MO_", 3, 7.0, ROLE_MO, "", 0},
+        {"MO_a_b", 3, 1.0, ROLE_MO, "a_b", 0},
+        {"MING G=106800", 3, 1.0, ROLE_MING, "", 106800},
+        {"WU G=0", 3, 1.0, ROLE_WU, "", 0},
+    };
+    for (const Head& h : heads) {
+        SCOPED_TRACE(h.head);
+        Read q = readText(Build().withHead(h.head).text());
+        ASSERT_TRUE(q.ok);
+        EXPECT_EQ(q.out, "");
+        EXPECT_EQ(q.pc.sides, h.sides);
+        EXPECT_EQ(q.pc.weight, h.weight);
+        EXPECT_EQ(q.pc.role, h.role);
+        EXPECT_STREQ(q.pc.alias, h.alias);
+        EXPECT_EQ(q.pc.growth, h.growth);
+    }
+}
+
+TEST(PcRecord, HeadFailuresAndTheirMessages) {
+    std::string b = Build().text().substr(2);  // everything after the role token
+    runCases({
+        {"W=." + b, false, "Error: Invalid \"W=\" parameter: .\n"},
+        {"W= MO" + b, false, "Error: Invalid \"W=\" parameter: \n"},
+        {"W=-1 MO" + b, false, "Error: Unknown PC role name: W=-1\n"},
+        {"W=1e3 MO" + b, false, "Error: Unknown PC role name: W=1e3\n"},
+        {"ATK DEF MO" + b, false, "Error: Unknown PC role name: DEF\n"},
+        {"ATK //x MO" + b, false, "Error: Unknown PC role name: //x\n"},
+        {"W=1 W=2 MO" + b, false, "Error: Unknown PC role name: W=2\n"},
+        {"mo" + b, false, "Error: Unknown PC role name: mo\n"},
+        {"XY_my_alias" + b, false, "Error: Unknown PC role name: XY\n"},
+        {"ENDPC MO" + b, false, ""},
+        {"MO G=106801" + b, false, "Error: Invalid \"G=\" parameter: 106801\n"},
+        {"MO G=99999999999" + b, false, "Error: Invalid \"G=\" parameter: 99999999999\n"},
+        {"MO G=12a" + b, false, "Error: Invalid \"G=\" parameter: 12a\n"},
+        {"MO G=-1" + b, false, "Error: Invalid \"G=\" parameter: -1\n"},
+        {"MO G=" + b, false, "Error: Invalid \"G=\" parameter: \n"},
+        {"MO G=1 G=2" + b, false, ""},  // the second is the level token, which must begin with a number
+        {"ATK", false, "Error: EOF after \"ATK\"\n"},
+        {"DEF\n", false, "Error: EOF after \"DEF\"\n"},
+        {"ATK W=2", false, "Error: EOF after \"W=\"\n"},
+        {"MO_x", false, "Error: EOF after PC role name\n"},
+        {"MO G=5 ", false, "Error: EOF after \"G=\"\n"},
+        {"MO STAT", false, ""},
+        {"MO 10 0 1", false, ""},
+        {"", false, ""},
+        {"// nothing but a comment\n", false, ""},
+    });
+}
+
+TEST(PcRecord, BuildFailuresAreSilent) {
+    runCases({
+        {Build().withNumbers("0 0 1 0").withAttrs("1 1 1 1 1 1").text(), true, ""},
+        {Build().withNumbers("0 0 1 11").withAttrs("1 1 1 1 1 1").text(), true, ""},
+        {Build().withNumbers("0 0 1 0").withAttrs("1 1 1 1 1 2").text(), false, ""},
+        {Build().withNumbers("10 0 1 0").withAttrs("6 6 6 6 6 7").text(), false, ""},  // 37 of 36
+        {Build().withNumbers("10 0 1 11").withAttrs("6 6 6 6 6 9").text(), true, ""},  // 39 of 39
+        {Build().withNumbers("10 0 1 11").withAttrs("6 6 6 6 6 10").text(), false, ""},
+        {Build().withNumbers("10abc 0 1 0").text(), true, ""},
+        {Build().withNumbers("x10 0 1 0").text(), false, ""},
+        {Build().withNumbers("-1 0 1 0").text(), false, ""},
+        {Build().withNumbers("10 -1 1 0").text(), false, ""},
+        {Build().withNumbers("10 0 0 0").text(), false, ""},
+        {Build().withNumbers("10 0 8 0").text(), false, ""},
+        {Build().withNumbers("10 0 7 0").text(), true, ""},
+        {Build().withNumbers("10 0 1 12").text(), false, ""},
+        {Build().withNumbers("10 0 1 -1").text(), false, ""},
+        {Build().withAttrs("0 12 6 6 6 6").text(), false, ""},
+        {Build().withAttrs("6 6 6 6 6 0").text(), false, ""},
+        {Build().withAttrs("+6 6 6 6 6 6").text(), false, ""},  // the first attribute is digits only
+        {Build().withAttrs("6 6 6 6 6 -6").text(), false, ""},
+        {Build().withAttrs("6 6 6 // no\n6 6 6").text(), false, ""},
+        {Build().withAttrs("2147483647 2147483647 2147483647 2147483647 2147483647 2147483647").text(), false,
+         ""},
+        {Build().withGear("GLOVES 1 100 100 100 100 0 NONE NONE NONE").text(), false, ""},
+        {Build().withGear("NONE SWORD 1 100 100 100 100 0 NONE NONE").text(), false, ""},
+        {Build().withGear("NONE NONE NONE").text(), false, ""},
+        {Build().withGear("NONE NONE NONE // last slot\r\n NONE").text(), true, ""},
+        {Build().withGear("// a\n NONE // b\n NONE // c\n NONE // d\n NONE").text(), true, ""},
+        {Build().withAuras("2 SHI XIN").text(), false, ""},
+        {Build().withAuras("-1").text(), false, ""},
+        {Build().withAuras("1 NOPE").text(), false, ""},
+        {Build().withAuras("1").text().substr(0, Build().withAuras("1").text().size() - 5), false, ""},
+        {Build().withAuras("x").text(), false, ""},
+    });
+}
+
+TEST(PcRecord, WishAndAmuletPoints) {
+    std::string wish = "WISH 1 2 3 4 5 200 7 8 9 10 11 12 13 100";
+    Read r = readText(Build().withPoints(wish + " AMULET STR 80 MDEF 10 PATK 0 PATK 3 ENDAMULET").text());
+    ASSERT_TRUE(r.ok);
+    const int wantWish[kWishCount] = {1, 2, 3, 4, 5, 200, 7, 8, 9, 10, 11, 12, 13, 100};
+    for (int i = 0; i < kWishCount; ++i) EXPECT_EQ(r.pc.wish[i], wantWish[i]) << i;
+    for (int i = 0; i < kAmuletCount; ++i) {
+        int want = i == AMUL_STR ? 80 : i == AMUL_MDEF ? 10 : i == AMUL_PATK ? 3 : 0;
+        EXPECT_EQ(r.pc.amulet[i], want) << amulName[i];
+    }
+
+    runCases({
+        {Build().withPoints("WISH 101 0 0 0 0 0 0 0 0 0 0 0 0 0").text(), false, ""},
+        {Build().withPoints("WISH 0 0 0 0 0 201 0 0 0 0 0 0 0 0").text(), false, ""},
+        {Build().withPoints("WISH 0 0 0 0 0 0 0 0 0 0 0 0 0 -1").text(), false, ""},
+        {Build().withPoints("WISH 0 0 0").text(), false, ""},
+        {Build().withPoints("AMULET STR 0 STR 5 ENDAMULET").text(), true, ""},
+        {Build().withPoints("AMULET STR 5 STR 5 ENDAMULET").text(), false, ""},
+        {Build().withPoints("AMULET STR 81 ENDAMULET").text(), false, ""},
+        {Build().withPoints("AMULET HP 10 ENDAMULET").text(), true, ""},
+        {Build().withPoints("AMULET HP 11 ENDAMULET").text(), false, ""},
+        {Build().withPoints("AMULET STR -1 ENDAMULET").text(), false, ""},
+        {Build().withPoints("AMULET str 1 ENDAMULET").text(), false, ""},
+        {Build().withPoints("AMULET ENDAMULET").text(), true, ""},
+        {Build().withPoints("AMULET STR ENDAMULET").text(), false, ""},
+        {Build().withPoints("AMULET STR 1 ENDAMULET WISH 0 0 0 0 0 0 0 0 0 0 0 0 0 0").text(), false, ""},
+        {"MO 10 0 1 0 AMULET STR 1", false, ""},
+    });
+}
+
+TEST(PcRecord, GearsByTheirSlotsAndRepeatedAuras) {
+    Read r = readText(Build()
+                          .withNumbers("10 0 3 0")
+                          .withGear("SWORD 3 50 60 70 80 1 GLOVES 4 100 100 100 100 0 "
+                                    "PLATE 5 150 150 150 150 0 SCARF 6 90 91 92 93 1")
+                          .withAuras("3 DI SHI SHI")
+                          .text());
+    ASSERT_TRUE(r.ok);
+    const int types[4] = {GEAR_SWORD, GEAR_GLOVES, GEAR_PLATE, GEAR_SCARF};
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(r.pc.gear[s].type, types[s]);
+        EXPECT_EQ(r.pc.gear[s].level, s + 3);
+    }
+    EXPECT_TRUE(r.pc.gear[0].mystery);
+    EXPECT_EQ(r.pc.gear[3].pct[2], 92);
+    EXPECT_EQ(r.pc.auraMask, static_cast<int>(AURA_DI | AURA_SHI));
+    EXPECT_EQ(r.pc.level, 10);
+    EXPECT_EQ(r.pc.auraSlots, 3);
+    EXPECT_EQ(r.pc.attr[5], 6);
+}
+
+TEST(PcRecord, StatFormFillsItsOwnStatistics) {
+    Read r = readText(Stats()
+                          .withHead("ATK W=0.5 MIN_stat G=7")
+                          .withPoints("WISH 0 0 0 0 0 0 0 0 0 0 0 0 0 9 AMULET CRT 4 ENDAMULET")
+                          .withNames("2 SHANG CLAYMORE")
+                          .text());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.next, "NEXT");
+    const Player& pc = r.pc;
+    EXPECT_EQ(pc.sides, 1);
+    EXPECT_EQ(pc.weight, 0.5);
+    EXPECT_EQ(pc.role, ROLE_MIN);
+    EXPECT_STREQ(pc.alias, "stat");
+    EXPECT_EQ(pc.growth, 7);
+    EXPECT_EQ(pc.level, -1);
+    EXPECT_EQ(pc.auraMask, static_cast<int>(AURA_SHANG));
+    EXPECT_EQ(pc.wish[13], 0);  // the points belong to the statistics
+    EXPECT_EQ(pc.amulet[AMUL_CRT], 0);
+    ASSERT_NE(pc.fixedStat, nullptr);
+    const BStat& s = *pc.fixedStat;
+    EXPECT_EQ(s.role, ROLE_MIN);
+    EXPECT_EQ(s.level, -1);
+    EXPECT_STREQ(s.alias, "stat");
+    EXPECT_EQ(s.patk, 100);
+    EXPECT_EQ(s.matk, 1000);
+    EXPECT_EQ(s.matkAdd, 0);
+    EXPECT_EQ(s.aatk, 50);
+    const int* fields[20] = {&s.pbrcPct,
+                             &s.pbrcAdd,
+                             &s.mbrcPct,
+                             &s.mbrcAdd,
+                             &s.crtBrcPct,
+                             &s.speed,
+                             &s.pdef,
+                             &s.pdr,
+                             &s.mdef,
+                             &s.mdr,
+                             &s.maxHp,
+                             &s.hpRecoverPct,
+                             &s.hpRecoverAdd,
+                             &s.maxShield,
+                             &s.shieldRecoverPct,
+                             &s.shieldRecoverAdd,
+                             &s.crt,
+                             &s.skl,
+                             &s.reflect,
+                             &s.lifeSteal};
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(*fields[i], 101 + i) << i;
+    EXPECT_EQ(s.hp, 111);
+    EXPECT_EQ(s.shield, 114);
+    EXPECT_EQ(s.timing, 106);
+    EXPECT_EQ(s.sklPct, 118 * 100 / (118 + 99));
+    EXPECT_EQ(s.crtPct, 117 * 100 / (117 + 99));
+    EXPECT_EQ(s.auras, 0x20000000 | static_cast<int>(AURA_SHANG));
+    EXPECT_EQ(s.mysteryGears, 0x20);
+    EXPECT_EQ(s.roleState, 3);
+    EXPECT_EQ(s.wish[13], 9);
+    EXPECT_EQ(s.amulet[AMUL_CRT], 4);
+    for (int v : {s.patkAdd, s.speedAdd, s.pdefAdd, s.mdefAdd, s.patkPct, s.matkPct, s.speedCutPct,
+                  s.hpHealCut, s.shieldHealCut, s.houStack})
+        EXPECT_EQ(v, 0);
+    EXPECT_FALSE(s.hpWishUsed || s.shieldWishUsed || s.firstHitDone);
+}
+
+TEST(PcRecord, StatFormRoleStateAndChances) {
+    struct Case {
+        const char* head;
+        const char* skl;  // Critical Rate then Skill Rate, the 17th and 18th statistics
+        int roleState, crtPct, sklPct;
+    } cases[] = {
+        {"WU G=321", "1 0", 321, 1, 0},       {"MO G=321", "0 99", 0, 0, 50}, {"MIN", "99 1", 3, 50, 1},
+        {"XI", "-99 -99", 0, 0, 0},  // no chance rather than a division by 0
+        {"LIN", "-98 -100", 0, -9800, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        std::string twenty = std::string("0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 ") + c.skl + " 0 0";
+        Read r = readText(Stats().withHead(c.head).withTwenty(twenty).text());
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(r.pc.fixedStat->roleState, c.roleState);
+        EXPECT_EQ(r.pc.fixedStat->crtPct, c.crtPct);
+        EXPECT_EQ(r.pc.fixedStat->sklPct, c.sklPct);
+    }
+}
+
+TEST(PcRecord, StatFormMagicalAttackSplits) {
+    // Skill Rate 50 is the 18th statistic.
+    const std::string skill50 = "0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 50 0 0";
+    struct Case {
+        const char* attacks;
+        bool ok;
+        int matk, matkAdd, aatk;
+    } cases[] = {
+        {"100 1000 M+20 7", true, 720, 280, 7},  // 12 x 50 x 120 / 100 = 720
+        {"100 500 M+20 7", true, 500, 0, 7},
+        {"100 720 M+20 7", true, 720, 0, 7},
+        {"100 1000 M+0 7", true, 600, 400, 7},
+        {"100 1000 MA=300 7", true, 700, 300, 7},
+        {"100 1000 MA=1000 7", true, 0, 1000, 7},
+        {"100 1000 MA=1001 7", false, 0, 0, 0},
+        {"100 1000 8", true, 1000, 0, 8},
+        {"100 -5 8", true, -5, 0, 8},
+        {"100 1000 M+ 7", false, 0, 0, 0},
+        {"100 1000 M+x 7", false, 0, 0, 0},
+        {"100 1000 M+-1 7", false, 0, 0, 0},
+        {"100 1000 MA= 7", false, 0, 0, 0},
+        {"100 1000 MA=3x 7", false, 0, 0, 0},
+        {"100 1000 M 7", false, 0, 0, 0},
+        {"100 1000 MX=3 7", false, 0, 0, 0},
+        {"100 1000 -8", false, 0, 0, 0},
+        {"100 1000 8x", false, 0, 0, 0},
+        {"-100 1000 8", false, 0, 0, 0},
+        {"1x 1000 8", false, 0, 0, 0},
+        {"100 x 8", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attacks);
+        Read r = readText(Stats().withAttacks(c.attacks).withTwenty(skill50).text());
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.out, "");
+        if (!c.ok) continue;
+        EXPECT_EQ(r.pc.fixedStat->patk, 100);
+        EXPECT_EQ(r.pc.fixedStat->matk, c.matk);
+        EXPECT_EQ(r.pc.fixedStat->matkAdd, c.matkAdd);
+        EXPECT_EQ(r.pc.fixedStat->aatk, c.aatk);
+    }
+}
+
+TEST(PcRecord, StatFormNamesAndFailures) {
+    runCases({
+        {Stats().withNames("3 SHANG SHANG RIBBON").text(), true, ""},
+        {Stats().withNames("2 THORN SHI").text(), false, ""},
+        {Stats().withNames("1 CLOAK").text(), false, ""},
+        {Stats().withNames("1 SWORD").text(), false, ""},
+        {Stats().withNames("-1").text(), false, ""},
+        {Stats().withNames("9 SHI").text(), false, ""},
+        {Stats().withTwenty("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 x").text(), false, ""},
+        {Stats().withTwenty("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19").text(), false, ""},
+        {Stats().withPoints("WISH 0 0 0 0 0 0 0 0 0 0 0 0 0 101").text(), false, ""},
+        {Stats().withPoints("AMULET SPD 11 ENDAMULET").text(), false, ""},
+        {"MO STAT 100 1000", false, ""},
+    });
+
+    Read r =
+        readText(Stats()
+                     .withNames("16 BLADE ASSBOW DAGGER WAND SHIELD CLAYMORE SPEAR BRACELET VULTURE RING "
+                                "DEVOUR WOOD CAPE TIARA RIBBON DI")
+                     .text());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.pc.fixedStat->mysteryGears, 0x1e7ff);
+    EXPECT_EQ(r.pc.fixedStat->auras, 0x20000000 | static_cast<int>(AURA_DI));
+    EXPECT_EQ(r.pc.auraMask, static_cast<int>(AURA_DI));
+}
+
+// The level comment reaches the record stored last, through the next record read.
+TEST(PcRecord, LevelCommentAfterAStatRecord) {
+    struct Case {
+        const char* comments;
+        bool statRecord;
+        int level;
+    } cases[] = {
+        {"// Lv level: 35\n", true, 35},
+        {"// level:\t 7 more\r\n", true, 7},
+        {"// level:+8\n", true, 8},
+        {"// Lv level: 35\n// Lv level: 36\n", true, 35},
+        {"// nothing\n// Lv level: 36\n", true, -1},
+        {"//level: 40\n", true, -1},
+        {"// level: 0\n", true, -1},
+        {"// level: -5\n", true, -1},
+        {"// level:x\n", true, -1},
+        {"// level:\n// 40\n", true, -1},
+        {"// Level: 40\n", true, -1},
+        {"// Lv level: 35\n", false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comments);
+        Read stored = readText(c.statRecord ? Stats().text() : Build().text());
+        ASSERT_TRUE(stored.ok);
+        lastPc = &stored.pc;
+        Read r = readText(std::string(c.comments) + Build().text());
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(lastPc, nullptr);
+        EXPECT_EQ(stored.pc.level, c.level);
+        if (c.statRecord) {
+            EXPECT_EQ(stored.pc.fixedStat->level, c.level);
+        }
+    }
+    lastPc = nullptr;
+}
+
+}  // namespace

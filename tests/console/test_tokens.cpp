@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "console/settings.h"
+#include "console/tokens.h"
+#include "tests/console/config_text.h"
+
+namespace {
+
+TEST(Tokens, SplitAtEveryKindOfWhiteSpace) {
+    TextFile f("  one\ttwo\r\nthree\vfour\ffive\n\n");
+    for (const char* want : {"one", "two", "three", "four", "five", "<end>", "<end>"})
+        EXPECT_EQ(f.next(), want);
+}
+
+TEST(Tokens, TheCharacterAfterATokenIsLeftInTheFile) {
+    TextFile f("abc\nrest");
+    EXPECT_EQ(f.next(), "abc");
+    EXPECT_EQ(f.pos(), 3);
+    skipRestOfLine(f.get());
+    EXPECT_STREQ(buf, "\n");
+    EXPECT_EQ(f.next(), "rest");
+}
+
+TEST(Tokens, IntegersReadAsPercentD) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+        const char* next;  // the token after the number (or, on failure, at the same place)
+    } cases[] = {
+        {"42 x", true, 42, "x"},
+        {" \n\t-7", true, -7, "<end>"},
+        {"+8", true, 8, "<end>"},
+        {"10abc", true, 10, "abc"},
+        {"12.5", true, 12, ".5"},
+        {"007", true, 7, "<end>"},
+        {"2147483647 z", true, INT_MAX, "z"},
+        {"-2147483648 z", true, INT_MIN, "z"},
+        {"2147483648", true, INT_MAX, "<end>"},
+        {"99999999999999999999999999", true, INT_MAX, "<end>"},
+        {"-99999999999999999999999999", true, INT_MIN, "<end>"},
+        {"abc", false, 0, "abc"},
+        {"//5", false, 0, "//5"},
+        {"", false, 0, "<end>"},
+        {"   \n", false, 0, "<end>"},
+        {"-x", false, 0, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextFile f(c.text);
+        int v = 0;
+        EXPECT_EQ(readInt(f.get(), v), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
+        EXPECT_EQ(f.next(), c.next);
+    }
+}
+
+TEST(Tokens, DecimalsReadAsPercentLf) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {{"0.5", true, 0.5}, {"5e-1", true, 0.5}, {" 100", true, 100},
+                 {"-1", true, -1},   {"x1", false, 0},    {"", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextFile f(c.text);
+        double v = 0;
+        EXPECT_EQ(readDouble(f.get(), v), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
+    }
+}
+
+TEST(Tokens, CommentLinesEndAtTheirLineFeed) {
+    TextFile f("// a comment\r\nNEXT //x\nLAST");
+    EXPECT_EQ(f.next(), "//");
+    skipRestOfLine(f.get());
+    EXPECT_STREQ(buf, " a comment\r\n");
+    EXPECT_EQ(f.next(), "NEXT");
+    EXPECT_EQ(f.next(), "//x");
+    skipRestOfLine(f.get());
+    EXPECT_EQ(f.next(), "LAST");
+}
+
+TEST(Tokens, ACommentLineAtTheEndOfTheFile) {
+    TextFile f("//last words");
+    EXPECT_EQ(f.next(), "//last");
+    skipRestOfLine(f.get());
+    EXPECT_STREQ(buf, " words");
+    EXPECT_EQ(f.next(), "<end>");
+}
+
+TEST(Tokens, ALongCommentLineIsDiscardedOnlyUpTo9999Characters) {
+    TextFile g("//\t" + std::string(9998, 'b') + "TAIL\nNEXT");
+    EXPECT_EQ(g.next(), "//");
+    skipRestOfLine(g.get());
+    EXPECT_EQ(strlen(buf), 9999u);
+    EXPECT_EQ(g.next(), "TAIL");
+    EXPECT_EQ(g.next(), "NEXT");
+}
+
+TEST(Tokens, ATokenOf9999CharactersFitsAndOneMoreIsRefused) {
+    std::string fits(9999, 'x');
+    TextFile f(fits + " after");
+    EXPECT_EQ(f.next(), fits);
+    EXPECT_EQ(f.next(), "after");
+    EXPECT_FALSE(tokenTooLong());
+
+    TextFile g("before " + fits + "y 12 after");
+    EXPECT_EQ(g.next(), "before");
+    EXPECT_EQ(g.next(), "<end>");
+    EXPECT_TRUE(tokenTooLong());
+    // Every read after it fails, whatever the file holds.
+    int v;
+    double d;
+    EXPECT_FALSE(readInt(g.get(), v));
+    EXPECT_FALSE(readDouble(g.get(), d));
+    EXPECT_EQ(g.next(), "<end>");
+    std::string out = captureStdout([] { configError("Error reading %s\n", "something"); });
+    EXPECT_EQ(out, "");
+    resetTokenReader();
+    EXPECT_FALSE(tokenTooLong());
+    EXPECT_EQ(captureStdout([] { configError("Error reading %s\n", "something"); }),
+              "Error reading something\n");
+}
+
+TEST(Tokens, ARecordStartsAfterItsCommentLines) {
+    TextFile f("  // one\n//two\r\n  REC 1");
+    long start = -1;
+    int comments = 0;
+    static int* counter;
+    counter = &comments;
+    ASSERT_TRUE(readRecordStart(f.get(), start, [] { ++*counter; }));
+    EXPECT_STREQ(buf, "REC");
+    EXPECT_EQ(start, 16);  // just after the second comment's line feed
+    EXPECT_EQ(comments, 2);
+    EXPECT_FALSE(refuseRecord(f.get(), start));
+    EXPECT_EQ(f.next(), "REC");
+
+    TextFile g("// only a comment\n");
+    EXPECT_FALSE(readRecordStart(g.get(), start));
+    EXPECT_EQ(start, 18);
+}
+
+TEST(Tokens, CommentTokens) {
+    EXPECT_TRUE(isComment("//"));
+    EXPECT_TRUE(isComment("//x"));
+    EXPECT_FALSE(isComment("/x"));
+    EXPECT_FALSE(isComment("/"));
+    EXPECT_FALSE(isComment("x//"));
+}
+
+}  // namespace

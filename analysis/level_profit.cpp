@@ -1,0 +1,3 @@
+#include "analysis/level_profit.h"
+
+void cmdAl() {}

@@ -1,0 +1,3 @@
+#include "analysis/rank.h"
+
+void cmdRank() {}

@@ -1,0 +1,4 @@
+#include "analysis/search.h"
+
+void cmdAnpc() {}
+void cmdApc() {}

@@ -12,12 +12,12 @@
 
 namespace {
 
-#define CHECK(condition)                                                          \
-    do {                                                                          \
-        if (!(condition)) {                                                       \
+#define CHECK(condition)                                                                                     \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
             fprintf(stderr, "%s:%d: accepted a configuration with !(%s)\n", __FILE__, __LINE__, #condition); \
-            abort();                                                              \
-        }                                                                         \
+            abort();                                                                                         \
+        }                                                                                                    \
     } while (0)
 
 bool validGear(const Gear& g, int slot) {

@@ -9,6 +9,18 @@ struct LevelRow {
     double rate[7];
 };
 
+// The chain at one threshold: per state (0..2 levels below the threshold) and next state, the
+// transition probabilities, the probability-weighted AP costs and payouts, and the long-run share of
+// each state.
+struct LevelChain {
+    double p[3][3];
+    double cost[3][3];
+    double payout[3][3];
+    double pi[3];
+};
+
+LevelChain levelChain(const LevelRow table[97], int threshold, int rankSquare);
+
 // The long-run payout per 100 AP at threshold level T, from the averages of rows T - 5 .. T.
 double levelProfit(const LevelRow table[97], int threshold, int rankSquare);
 

@@ -7,22 +7,69 @@
 // The 95% Wilson score interval of k successes in n trials, as fractions.
 void ci(int k, int n, double& lo, double& hi);
 
+// In interval mode an estimate stops at the first check point at or after this many battles.
+constexpr int kBattleCap = 100000000;
+
 // One estimate between two prepared records.
 struct EstimateResult {
-    int battles;          // N, the battles fought
+    int battles;  // N, the battles fought
     int wins;
     int draws;
-    double lossMargin;    // over lost battles, the sum of 1 - remaining (only when asked for)
-    double winRate;       // wins / (N - draws); 0.5 when every battle was drawn
-    double decisiveShare; // (N - draws) / N; 0 when every battle was drawn
+    double lossMargin;     // over lost battles, the sum of 1 - remaining (only when asked for)
+    double winRate;        // wins / (N - draws); 0.5 when every battle was drawn
+    double decisiveShare;  // (N - draws) / N; 0 when every battle was drawn
 };
 
-// The shared estimation loop. Battle j = 1, 2, ... is calcBattle(first, second) with auraIndex j - 1;
-// with `alternate`, odd auraIndex battles are calcBattle(second, first) and count a win when the
-// second record wins. `count` battles rounded up to whole cycles of `cycle`; in interval mode
-// (ciTest > 0) the stop rule is tested at every battle number that is a multiple of `checkEvery`.
+// The shared estimation loop. Battle j = 1, 2, ... is calcBattle(first, second) with auraIndex j - 1
+// and counts a win when its winner is winValue; with `alternate`, odd auraIndex battles are
+// calcBattle(second, first) and so count the other winner value as the win. `count` battles rounded
+// up to whole cycles of `cycle`; in interval mode (ciTest > 0) the stop rule is tested at every
+// battle number that is a multiple of `checkEvery`. Every draw steps *seed (rseedGlobal when null).
 EstimateResult estimate(const BStat& first, const BStat& second, int winValue, int cycle, int count,
                         int checkEvery, bool alternate, bool sumLoss, int* seed);
+
+// The loop behind estimate, for any way of fighting: fight(auraIndex) returns one battle's result.
+// `threshold` is the interval width to get below, 0 for a fixed number of battles.
+template <class Fight>
+EstimateResult estimateLoop(Fight&& fight, int winValue, int cycle, int count, int checkEvery, bool alternate,
+                            bool sumLoss, double threshold) {
+    const bool interval = threshold > 0;
+    const int planned = cycle * ((count - 1) / cycle + 1);
+    int j = 0;
+    int wins = 0;
+    int draws = 0;
+    double lossMargin = 0;
+    int untilCheck = checkEvery;
+    while (interval || j < planned) {
+        BattleResult result = fight(j);
+        ++j;
+        // Battle j has auraIndex j - 1; the odd ones of an alternating series swap the sides.
+        const int win = (alternate && (j & 1) == 0) ? 1 - winValue : winValue;
+        if (result.winner == win) {
+            ++wins;
+        } else if (result.winner == 2) {
+            ++draws;
+        } else if (sumLoss) {
+            lossMargin += 1 - result.remaining;
+        }
+        if (interval && --untilCheck == 0) {
+            untilCheck = checkEvery;
+            // A draw counts as half a win here only; an odd draw's half is dropped.
+            double lo, hi;
+            ci(wins + draws / 2, j, lo, hi);
+            if (threshold > hi - lo || j >= kBattleCap) break;
+        }
+    }
+    EstimateResult r;
+    r.battles = j;
+    r.wins = wins;
+    r.draws = draws;
+    r.lossMargin = lossMargin;
+    const int decisive = j - draws;
+    r.winRate = decisive == 0 ? 0.5 : static_cast<double>(wins) / decisive;
+    r.decisiveShare = decisive == 0 ? 0.0 : static_cast<double>(decisive) / j;
+    return r;
+}
 
 // The weighted average win rate and loss margin of `me` against every configured NPC / PC.
 AttrScore calcScoreNpc(const BStat& me, bool print, bool printCi, int* seed);

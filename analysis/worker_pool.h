@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "analysis/attr_key.h"
+#include "analysis/seeds.h"
 
 struct AttrEval;
 
@@ -37,5 +38,31 @@ extern timeval calcAttrTvBegin;
 extern bool progressMeterWorking;
 extern bool progressMeterAlive;
 
+// The workers actually running: fewer than asked when the system refused some threads. With none, the
+// driver evaluates each task itself as it queues it.
+extern int attrEvalPoolSize;
+
+// Creates the pool's and the meter's threads; pthread_create unless a test puts a failing one here.
+extern int (*poolThreadCreate)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+
 void* attrEvalWorker(void* arg);
 void* progressMeterWorker(void* arg);
+
+// The driver's side, main thread only. The pool start creates `count` workers (gpAttrEval must be set)
+// and returns once every worker that could be created is alive; it returns their number.
+int startAttrEvalPool(int count);
+// Queues one task; waits while the queue is full. Without workers, evaluates the task at once.
+void queueAttrEvalTask(const AttrKey* key, AttrScore* score);
+// Waits until nothing is queued or being evaluated; an interruption first drops the queued tasks.
+void drainAttrEvalTasks();
+// A new stage of the search: the meter counts its tasks from 0.
+void resetAttrEvalStage();
+// Ends every worker; call after a drain.
+void stopAttrEvalPool();
+// The meter prints its line every 0.2 s from the start until the stop. The start returns false when
+// the thread could not be created; the stop does nothing then.
+bool startProgressMeter();
+void stopProgressMeter();
+
+// The share of the whole search done at task `count` of stage `stage` (-1 = the seeds), 0..1.
+double progressOf(int stage, int count, const ProgressModel& model);

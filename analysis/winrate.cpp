@@ -1,0 +1,268 @@
+#include "analysis/winrate.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "console/enemy.h"
+#include "console/settings.h"
+#include "engine/battle.h"
+#include "engine/prefixes.h"
+#include "engine/tables.h"
+
+namespace {
+
+// The 95% normal quantile and its square, each kept as the decimal constant (z2 is not z * z).
+const double z = 1.959964;
+const double z2 = 3.841458881296;
+
+// A LIU whose build code leaves every field unknown.
+const int kLiuUnknownCode = 0x3fffffff;
+
+bool isPc(const BStat& stat) {
+    return stat.role >= kPcRoleBase;
+}
+
+// Prints a LIU build code in its configuration text form.
+void printLiuCode(int code) {
+    for (int field = 0; field < 6; ++field) {
+        int v = (code >> (2 * field)) & 3;
+        if (v == 3) {
+            printf("?");
+        } else {
+            printf("%d", v);
+        }
+    }
+    for (int shift : {12, 18}) {
+        int v = (code >> shift) & 63;
+        if (v == 63) {
+            printf("???");
+        } else {
+            printf("%d", v + 280);
+        }
+    }
+    for (int shift : {24, 27}) {
+        int v = (code >> shift) & 7;
+        if (v == 7) {
+            printf("??");
+        } else {
+            printf("%d", v + 28);
+        }
+    }
+}
+
+// The share of drawn battles in percent; a series that fought no battle shows 0.
+double drawPct(const EstimateResult& r) {
+    return r.battles == 0 ? 0.0 : 100.0 * r.draws / r.battles;
+}
+
+// The counts of an opponent line, then its interval or just the line end.
+void printCounts(const EstimateResult& r, bool printCi) {
+    const int decisive = r.battles - r.draws;
+    printf(" : Win Rate : %.5lf%% (%d/%d D=%d(%.1lf%%))", 100 * r.winRate, r.wins, decisive, r.draws,
+           drawPct(r));
+    if (!printCi) {
+        printf("\n");
+        return;
+    }
+    double lo = 0;
+    double hi = 1;
+    if (decisive != 0) ci(r.wins, decisive, lo, hi);
+    printf(" 95%% CI : [%.5lf%%, %.5lf%%]\n", lo * 100, hi * 100);
+}
+
+void printNpcLine(int index, const NonPlayer& npc, const EstimateResult& r, bool printCi) {
+    printf("%3d: %s", index, npcName[npc.type]);
+    if (npc.type <= NPC_SHOU) {
+        int given = 0;
+        for (int b = 0; b < kPrefixCount; ++b) {
+            if (npc.prefix & (1 << b)) {
+                printf("_%s", prefName[b]);
+                ++given;
+            }
+        }
+        for (int k = given; k < npc.prefixCount; ++k) printf("_?");
+    } else if (npc.type == NPC_LIU && npc.prefix != kLiuUnknownCode) {
+        printf("_");
+        printLiuCode(npc.prefix);
+    }
+    printf(" Lv.%d", npc.level);
+    printCounts(r, printCi);
+}
+
+void printPcLine(int index, const Player& pc, const EstimateResult& r, bool printCi) {
+    printf("%3d: %s", index, pcName[pc.role - kPcRoleBase]);
+    if (pc.alias[0] != '\0') printf("_%s", pc.alias);
+    if (pc.level == -1) {
+        printf(" Lv.?");
+    } else {
+        printf(" Lv.%d", pc.level);
+    }
+    printCounts(r, printCi);
+}
+
+// The closing line of a table and the score it stands for; nothing weighed gives {0.5, 1.0}.
+AttrScore averageScore(double rateSum, double marginSum, double weightSum, bool print) {
+    AttrScore score;
+    if (weightSum == 0) {
+        score.primary = 0.5;
+        score.secondary = 1.0;
+    } else {
+        score.primary = rateSum / weightSum;
+        score.secondary = marginSum / weightSum;
+    }
+    if (print) printf("Average Win Rate : %.5lf%%\n", 100 * score.primary);
+    return score;
+}
+
+// The result line of "b" and "vb".
+void printResultLine(const EstimateResult& r) {
+    const int decisive = r.battles - r.draws;
+    double rate = 50;
+    double lo = 0;
+    double hi = 1;
+    if (decisive != 0) {
+        rate = 100.0 * r.wins / decisive;
+        ci(r.wins, decisive, lo, hi);
+    }
+    printf("Win Rate : %.8lf%% (%d/%d D=%d(%.1lf%%)) 95%% CI : [%.5lf%%, %.5lf%%]\n", rate, r.wins, decisive,
+           r.draws, drawPct(r), lo * 100, hi * 100);
+}
+
+}  // namespace
+
+void ci(int k, int n, double& lo, double& hi) {
+    if (n == 0) {
+        lo = 0;
+        hi = 1;
+        return;
+    }
+    const double p = static_cast<double>(k) / n;
+    const double radicand = static_cast<double>(4 * n) * p * (1 - p) + z2;
+    const double spread = z * std::sqrt(radicand);
+    const double centre = static_cast<double>(2 * n) * p + z2;
+    const double denominator = (n + z2) + (n + z2);
+    lo = k == 0 ? 0.0 : (centre - spread) / denominator;
+    hi = k == n ? 1.0 : (centre + spread) / denominator;
+}
+
+EstimateResult estimate(const BStat& first, const BStat& second, int winValue, int cycle, int count,
+                        int checkEvery, bool alternate, bool sumLoss, int* seed) {
+    return estimateLoop(
+        [&](int auraIndex) {
+            if (alternate && (auraIndex & 1)) return calcBattle(second, first, false, auraIndex, seed, false);
+            return calcBattle(first, second, false, auraIndex, seed, false);
+        },
+        winValue, cycle, count, checkEvery, alternate, sumLoss, ciTest);
+}
+
+AttrScore calcScoreNpc(const BStat& me, bool print, bool printCi, int* seed) {
+    double rateSum = 0;
+    double marginSum = 0;
+    double weightSum = 0;
+    const int count = static_cast<int>(npcEnemyStat.size());
+    for (int i = 0; i < count; ++i) {
+        const BStat& npc = npcEnemyStat[i];
+        const int w = prefixCombinations(npc.role, npc.auras);
+        const EstimateResult r = estimate(me, npc, 0, w, numTests, w, false, true, seed);
+        if (print) printNpcLine(i, npcEnemy[i], r, printCi);
+        rateSum += r.winRate * r.decisiveShare;
+        marginSum += r.lossMargin / r.battles;
+        weightSum += r.decisiveShare;
+    }
+    return averageScore(rateSum, marginSum, weightSum, print);
+}
+
+AttrScore calcScorePc(const BStat& me, bool print, bool printCi, int* seed) {
+    double rateSum = 0;
+    double marginSum = 0;
+    double weightSum = 0;
+    const int n = static_cast<int>(pcEnemyStat.size());
+    for (int i = 0; i < n; ++i) {
+        const Player& pc = pcEnemy[i];
+        const BStat& stat = pcEnemyStat[i];
+        const bool mayAttack = (pc.sides & 1) != 0;
+        const bool mayDefend = (pc.sides & 2) != 0;
+        EstimateResult r;
+        double factor = 1;
+        if (defMode == 0) {
+            if (!mayDefend) continue;
+            r = estimate(me, stat, 0, 1, numTests, 1, false, true, seed);
+        } else if (defMode == 1) {
+            if (!mayAttack) continue;
+            r = estimate(stat, me, 1, 1, numTests, 1, false, true, seed);
+        } else if (mayAttack && mayDefend) {
+            // Each pair of battles has the user attack once and defend once.
+            r = estimate(me, stat, 0, 1, numTests, 2, true, true, seed);
+        } else if (mayAttack) {
+            factor = 0.5;
+            r = estimate(stat, me, 1, 1, numTests / 2, 1, false, true, seed);
+        } else if (mayDefend) {
+            factor = 0.5;
+            r = estimate(me, stat, 0, 1, numTests / 2, 1, false, true, seed);
+        } else {
+            continue;
+        }
+        const double positionWeight =
+            n <= 1
+                ? pcWeightA
+                : static_cast<double>(i) / (n - 1) * static_cast<double>(pcWeightB - pcWeightA) + pcWeightA;
+        const double v = factor * pc.weight * positionWeight * r.decisiveShare;
+        if (print) printPcLine(i, pc, r, printCi);
+        const int decisive = r.battles - r.draws;
+        rateSum += r.winRate * v;
+        if (decisive != 0) marginSum += (r.lossMargin / decisive) * v;
+        weightSum += v;
+    }
+    return averageScore(rateSum, marginSum, weightSum, print);
+}
+
+void cmdB() {
+    BStat enemy{};
+    if (!readEnemy(enemy)) {
+        printf("Invalid enemy format\n");
+        return;
+    }
+    EstimateResult r;
+    if (isPc(enemy) && defMode == 1) {
+        r = estimate(enemy, myStat, 1, 1, numTests, 1, false, false, nullptr);
+    } else if (isPc(enemy) && defMode == 2) {
+        r = estimate(myStat, enemy, 0, 1, numTests, 1, true, false, nullptr);
+    } else {
+        const int w = prefixCombinations(enemy.role, enemy.auras);
+        r = estimate(myStat, enemy, 0, w, numTests, w, false, false, nullptr);
+    }
+    printResultLine(r);
+}
+
+void cmdVb() {
+    BStat first{};
+    BStat second{};
+    if (!readEnemy(first) || !readEnemy(second)) {
+        printf("Invalid enemy format\n");
+        return;
+    }
+    const int a = prefixCombinations(first.role, first.auras);
+    const int b = prefixCombinations(second.role, second.auras);
+    const int w = a * b / gcd(a, b);
+    printResultLine(estimate(first, second, 0, w, numTests, w, false, false, nullptr));
+}
+
+void cmdBnpc() {
+    if (npcEnemy.empty()) {
+        printf("No NPC data in config file\n");
+        return;
+    }
+    calcScoreNpc(myStat, true, true, nullptr);
+}
+
+void cmdBpc() {
+    if (pcEnemy.empty()) {
+        printf("No PC data in config file\n");
+    } else if (defMode == 0 && pcDefCount == 0) {
+        printf("No defence PC data in config file\n");
+    } else if (defMode == 1 && pcAtkCount == 0) {
+        printf("No attack PC data in config file\n");
+    } else {
+        calcScorePc(myStat, true, true, nullptr);
+    }
+}

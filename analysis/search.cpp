@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <queue>
 #include <unordered_map>
 #include <unordered_set>

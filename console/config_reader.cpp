@@ -99,10 +99,9 @@ bool readAuraFilter(FILE* file) {
     if (!readToken(file)) return false;
     int added = 0;
     char* cursor = nullptr;
-    for (char* piece = strtok_r(buf, "_", &cursor); piece != nullptr;
-         piece = strtok_r(nullptr, "_", &cursor)) {
+    for (char* name = strtok_r(buf, "_", &cursor); name != nullptr; name = strtok_r(nullptr, "_", &cursor)) {
         int i = 0;
-        while (i < kAuraCount && strcmp(piece, auraName[i]) != 0) ++i;
+        while (i < kAuraCount && strcmp(name, auraName[i]) != 0) ++i;
         if (i == kAuraCount) return false;
         added |= 1 << i;
     }

@@ -86,20 +86,7 @@ int liuField(uint32_t code, int shift, uint32_t bits, int range, int* seed) {
 }  // namespace
 
 void prepareNpcBStat(const NonPlayer& npc, BStat& stat) {
-    // The battle sets these on its own copy; an NPC's alias is never shown.
-    const int patkPct = stat.patkPct;
-    const int matkPct = stat.matkPct;
-    const bool hpWishUsed = stat.hpWishUsed;
-    const bool shieldWishUsed = stat.shieldWishUsed;
-    const bool firstHitDone = stat.firstHitDone;
-    const char* const alias = stat.alias;
-    stat = BStat{};
-    stat.patkPct = patkPct;
-    stat.matkPct = matkPct;
-    stat.hpWishUsed = hpWishUsed;
-    stat.shieldWishUsed = shieldWishUsed;
-    stat.firstHitDone = firstHitDone;
-    stat.alias = alias;
+    clearForPreparation(stat);
 
     const int L = npc.level;
     stat.role = npc.type;

@@ -179,18 +179,7 @@ void preparePcBStat(const Player& player, BStat& stat) {
         return;
     }
 
-    // The battle sets these on its own copy before it reads them.
-    const int patkPct = stat.patkPct;
-    const int matkPct = stat.matkPct;
-    const bool hpWishUsed = stat.hpWishUsed;
-    const bool shieldWishUsed = stat.shieldWishUsed;
-    const bool firstHitDone = stat.firstHitDone;
-    stat = BStat{};
-    stat.patkPct = patkPct;
-    stat.matkPct = matkPct;
-    stat.hpWishUsed = hpWishUsed;
-    stat.shieldWishUsed = shieldWishUsed;
-    stat.firstHitDone = firstHitDone;
+    clearForPreparation(stat);
 
     const uint8_t* wish = player.wish;
     const int STR = player.attr[0] + player.amulet[AMUL_STR];

@@ -14,6 +14,17 @@ std::deque<BStat>& fixedStats() {
 }
 }  // namespace
 
+void clearForPreparation(BStat& stat) {
+    BStat cleared{};
+    cleared.patkPct = stat.patkPct;
+    cleared.matkPct = stat.matkPct;
+    cleared.hpWishUsed = stat.hpWishUsed;
+    cleared.shieldWishUsed = stat.shieldWishUsed;
+    cleared.firstHitDone = stat.firstHitDone;
+    cleared.alias = stat.alias;
+    stat = cleared;
+}
+
 const char* keepText(const std::string& text) {
     if (text.empty()) return "";
     keptTexts().push_back(text);

@@ -103,6 +103,10 @@ struct BattleResult {
     double remaining;  // the winner's (hp + shield) / (maxHp + maxShield); 1.0 when nobody won
 };
 
+// Clears every field that preparation fills. The fields that battle set-up gives their values
+// (patkPct, matkPct, the one-time flags) and the alias keep theirs.
+void clearForPreparation(BStat& stat);
+
 // Keeps a copy of the text for the rest of the process and returns it. Main thread only.
 const char* keepText(const std::string& text);
 

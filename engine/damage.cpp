@@ -1,0 +1,319 @@
+#include "engine/damage.h"
+
+#include <cstdio>
+
+#include "console/settings.h"
+#include "engine/display.h"
+#include "engine/tables.h"
+
+// t / 100 rounded toward minus infinity, also for a negative t.
+static int floorDiv100(int t) {
+    int q = t / 100;
+    if (t % 100 < 0) --q;
+    return q;
+}
+
+int defenceRate(const BStat& receiver, const BStat& dealer, bool magical, bool direct, bool critical) {
+    int pct, add, def, amulet;
+    if (magical) {
+        pct = dealer.mbrcPct;
+        // BO pierces magic while its bearer is unhurt.
+        if (hasAura(dealer, AURA_BO) && dealer.hp == dealer.maxHp) pct += 32;
+        add = dealer.mbrcAdd;
+        def = receiver.mdef + receiver.mdefAdd;
+        amulet = receiver.amulet[AMUL_MDEF];
+    } else {
+        pct = dealer.pbrcPct;
+        add = dealer.pbrcAdd;
+        def = receiver.pdef + receiver.pdefAdd;
+        amulet = receiver.amulet[AMUL_PDEF];
+    }
+    int hongA = -1;
+    if (direct && hasAura(dealer, AURA_HONG)) {
+        hongA = dealer.level / 2;
+        if (pct < 40)
+            pct = 40;
+        else
+            add += hongA;
+    }
+    double f = hasAura(receiver, AURA_DUNH) ? 0.65 : 1;
+    int cb = direct && critical ? dealer.crtBrcPct : 0;
+    int brc = trunc32(pct * f) + trunc32(cb * f);
+    int t = floorDiv100((amulet + 100 - brc) * def) - add;
+    int dr;
+    if (t < 0) {
+        dr = hasAura(receiver, AURA_ZHI) ? 0 : -30;
+    } else {
+        dr = t / 10;
+        int cap = hasAura(receiver, AURA_SHENG) ? 80 : 75;
+        if (dr > cap) dr = cap;
+    }
+    if (debug)
+        printf("DefRate: def=%d(+%d%%) brc=%d%%+%d dr=%d dunh=%s zhi=%s hongA=%d\n", def, amulet, brc, add,
+               dr, hasAura(receiver, AURA_DUNH) ? "true" : "false",
+               hasAura(receiver, AURA_ZHI) ? "true" : "false", hongA);
+    return dr;
+}
+
+namespace {
+
+// A receiver's shield during one action: what is left of the shield it had at the start, and whether
+// it still stands in front of physical and absolute damage.
+struct RunningShield {
+    int left;
+    bool up;
+};
+
+double shieldFactor(int dr) {
+    return dr < 0 ? 1 - dr / 100.0 : 1 - dr / 200.0;
+}
+double hpFactor(int dr) {
+    return 1 - dr / 100.0;
+}
+
+// Magical damage meets the shield once; what breaks through is divided back by the shield factor and
+// loses the damage reduction again on the HP.
+void magicalHit(int value, int dr, int mdr, RunningShield& shield, SideTally& receiver,
+                const char* shieldLine, const char* hpLine) {
+    if (shield.left > 0) {
+        double k = shieldFactor(dr);
+        int s = trunc32(value * k) - mdr;
+        if (s < 0) s = 0;
+        if (debug && shieldLine != nullptr && s != 0) printf(shieldLine, value, s);
+        if (s > shield.left) {
+            receiver.shieldDamage += shield.left;
+            value = trunc32((s - shield.left) / k);
+            shield.left = 0;
+        } else {
+            shield.left -= s;
+            receiver.shieldDamage += s;
+            shield.up = true;
+            value = 0;
+        }
+    }
+    int h = trunc32(value * hpFactor(dr)) - mdr;
+    if (debug && value > 0) printf(hpLine, value, h);
+    if (h > 0) receiver.hpDamage += h;
+}
+
+// A standing shield takes physical damage at 150% (125% with DUN).
+void physicalHit(int value, int dr, int pdr, bool dun, RunningShield& shield, SideTally& receiver,
+                 const char* shieldLine, const char* hpLine) {
+    if (shield.up) {
+        double g = dun ? 1.25 : 1.5;
+        double k = shieldFactor(dr);
+        int s = trunc32(value * g * k) - pdr;
+        if (s < 0) s = 0;
+        if (debug && shieldLine != nullptr && s != 0) printf(shieldLine, value, s);
+        if (s > shield.left) {
+            receiver.shieldDamage += shield.left;
+            value = trunc32((s - shield.left) / k / g);
+            shield.left = 0;
+        } else {
+            shield.left -= s;
+            receiver.shieldDamage += s;
+            value = 0;
+        }
+    }
+    int h = trunc32(value * hpFactor(dr)) - pdr;
+    if (debug && value > 0) printf(hpLine, value, h);
+    if (h > 0) receiver.hpDamage += h;
+}
+
+// Absolute damage knows neither defence nor reduction.
+void absoluteHit(int value, RunningShield& shield, SideTally& receiver) {
+    if (shield.up) {
+        int taken = value < shield.left ? value : shield.left;
+        shield.left -= taken;
+        receiver.shieldDamage += taken;
+        receiver.hpDamage += value - taken;
+    } else {
+        receiver.hpDamage += value;
+    }
+}
+
+// The actor's blow on the target: magic first, then the physical and the absolute part. MIN's
+// immunity, WEI's guard and JUE soften each part before it lands.
+void strikeTarget(const BStat& x, const BStat& o, const SideTally& dx, bool critical, RunningShield& shield,
+                  SideTally& dO) {
+    const bool min = o.role == ROLE_MIN;
+    const bool guard = o.role == ROLE_WEI && o.roleState != 0;
+    int m = dx.magical;
+    if (m > 0) {
+        int dr = defenceRate(o, x, true, true, critical);
+        if (min && (o.roleState == -MIN_SKILL_MAGICAL || o.roleState > 0)) m = 0;
+        if (guard) m = m / 10;
+        if (hasAura(o, AURA_JUE)) m = trunc32(m * 0.8);
+        magicalHit(m, dr, o.mdr, shield, dO, "MA-SLD: ma=%d sld=%d\n", "MA-HP: ma=%d hd=%d\n");
+    } else {
+        shield.up = shield.left > 0;
+    }
+    int p = dx.physical;
+    if (p > 0) {
+        int dr = defenceRate(o, x, false, true, critical);
+        if (min && (o.roleState == -MIN_SKILL_PHYSICAL || o.roleState > 0)) p = 0;
+        if (guard) p = p / 10;
+        if (hasAura(o, AURA_JUE)) p = trunc32(p * 0.8);
+        physicalHit(p, dr, o.pdr, hasAura(o, AURA_DUN), shield, dO, "PA-SLD: pa=%d sld=%d\n",
+                    "PA-HP: pa=%d hd=%d\n");
+    }
+    int a = dx.absolute;
+    if (a > 0) {
+        if (min && (o.roleState == -MIN_SKILL_ABSOLUTE || o.roleState > 0)) a = 0;
+        if (guard) a = a / 10;
+        if (hasAura(o, AURA_JUE)) a = trunc32(a * 0.7);
+        absoluteHit(a, shield, dO);
+    }
+}
+
+// What the target reflects lands on the actor, against the shield the actor had at the start.
+void reflectOntoActor(const BStat& x, const BStat& o, const ActionRecord& action, RunningShield& shield,
+                      SideTally& dx, SideTally& dO) {
+    int mr = action.mr;
+    if (mr > 0) {
+        dO.magical = mr;
+        int dr = defenceRate(x, o, true, false, false);
+        if (x.role == ROLE_MIN && x.roleState == -MIN_SKILL_MAGICAL) mr = 0;
+        if (hasAura(x, AURA_JUE)) mr = trunc32(mr * 0.8);
+        // An immune MIN sends back less than half.
+        if (o.role == ROLE_MIN && o.roleState > 0) mr = trunc32(mr * 0.45);
+        magicalHit(mr, dr, x.mdr, shield, dx, nullptr, "MR-HP: ma=%d hd=%d\n");
+    } else {
+        shield.up = shield.left > 0;
+    }
+    int pr = action.pr;
+    if (pr > 0) {
+        dO.physical = pr;
+        int dr = defenceRate(x, o, false, false, false);
+        if (x.role == ROLE_MIN && x.roleState == -MIN_SKILL_PHYSICAL) pr = 0;
+        if (hasAura(x, AURA_JUE)) pr = trunc32(pr * 0.8);
+        physicalHit(pr, dr, x.pdr, hasAura(x, AURA_DUN), shield, dx, nullptr, "PR-HP: pa=%d hd=%d\n");
+    }
+}
+
+// Life steal from the victim's HP and shield losses, in 64 bits.
+void stealLife(const BStat& thief, const SideTally& victim, SideTally& own) {
+    int64_t l = thief.lifeSteal;
+    own.hpHeal += static_cast<int32_t>(victim.hpDamage * l / 100);
+    own.shieldHeal += static_cast<int32_t>(l * victim.shieldDamage / 125);
+    if (hasMystery(thief, MYST_VULTURE)) own.hpHeal += static_cast<int32_t>(l * victim.shieldDamage / 625);
+}
+
+// Each wish heals once per battle, the first time an action finds its side at 80% or less.
+void healFromWishes(BStat& o, SideTally& dO) {
+    if (!o.hpWishUsed && o.hp <= 4 * o.maxHp / 5) {
+        o.hpWishUsed = true;
+        dO.hpHeal += o.maxHp * o.wish[0] / 200;
+    }
+    if (!o.shieldWishUsed && o.shield <= 4 * o.maxShield / 5) {
+        o.shieldWishUsed = true;
+        dO.shieldHeal += o.maxShield * o.wish[1] / 200;
+    }
+}
+
+void endOfActionStates(BStat& x, BStat& o) {
+    if (o.role == ROLE_MIN && o.roleState > 0) o.roleState -= 1;
+    if (x.speedCutPct > 80) x.speedCutPct = 80;
+    if (x.role == ROLE_YI && x.speedCutPct > 0) x.speedCutPct = 0;
+    // Every blow on MENG feeds its stacks and slows the striker.
+    if (o.role == ROLE_MENG) {
+        o.roleState += 1;
+        x.speedCutPct += hasMystery(o, MYST_TIARA) ? 4 : 2;
+    }
+    if (hasAura(x, AURA_RE)) x.speedCutPct -= 9;
+}
+
+void regenerate(BStat& s, SideTally& d, int index) {
+    if (s.role == ROLE_LIN) {
+        // LIN recovers straight into its HP, faster when it is low.
+        if (hasMystery(s, MYST_RIBBON))
+            s.hp += s.maxHp / 20;
+        else
+            s.hp += s.hp < 3 * s.maxHp / 10 ? s.maxHp / 25 : s.maxHp / 50;
+    }
+    d.hpHeal += (s.hpRecoverAdd + s.hpRecoverPct * s.maxHp / 100) / 4;
+    d.shieldHeal += (s.shieldRecoverAdd + s.shieldRecoverPct * s.maxShield / 100) / 4;
+    if (hasAura(s, AURA_DI)) {
+        // DI: no action takes more than 30% of either maximum.
+        int hpCap = s.maxHp <= 3 ? 1 : 3 * s.maxHp / 10;
+        int shieldCap = s.maxShield <= 3 ? 1 : 3 * s.maxShield / 10;
+        if (d.hpDamage > hpCap) d.hpDamage = hpCap;
+        if (d.shieldDamage > shieldCap) d.shieldDamage = shieldCap;
+    }
+    if (debug)
+        printf("side=%d hp=%d hd=%d hr=%d sld=%d sd=%d sr=%d\n", index, s.hp, d.hpDamage, d.hpHeal, s.shield,
+               d.shieldDamage, d.shieldHeal);
+    // A falling side is not healed.
+    if (s.hp <= d.hpDamage) {
+        d.hpHeal = 0;
+        d.shieldHeal = 0;
+    }
+}
+
+// MING drinks a share of its opponent's healing.
+void shareMingHeals(const BStat& x, const BStat& o, SideTally& dx, SideTally& dO) {
+    if (x.role == ROLE_MING) {
+        dx.hpHeal += trunc32(dO.hpHeal * 0.6);
+        dx.shieldHeal += trunc32(dO.shieldHeal * 0.6);
+        if (hasMystery(x, MYST_DEVOUR)) dx.hpHeal += trunc32(dO.shieldHeal * 0.3);
+    }
+    if (o.role == ROLE_MING) {
+        dO.hpHeal += trunc32(dx.hpHeal * 0.6);
+        dO.shieldHeal += trunc32(dx.shieldHeal * 0.6);
+        if (hasMystery(o, MYST_DEVOUR)) dO.hpHeal += trunc32(dx.shieldHeal * 0.3);
+    }
+}
+
+void finalUpdate(BStat& s, SideTally& d, bool isTarget) {
+    d.hpHeal = trunc32(d.hpHeal * (1 - (s.hpHealCut < 100 ? s.hpHealCut : 100) / 100.0));
+    d.shieldHeal = trunc32(d.shieldHeal * (1 - (s.shieldHealCut < 100 ? s.shieldHealCut : 100) / 100.0));
+    // Once per battle a LIN shrugs off the blow that would fell it.
+    if (isTarget && s.role == ROLE_LIN && s.roleState == 0 && d.hpDamage >= s.hp + d.hpHeal) {
+        d.hpDamage = 0;
+        d.shieldDamage = 0;
+        s.roleState = 1;
+    }
+    int hp = s.hp - d.hpDamage + d.hpHeal;
+    if (hp > s.maxHp) hp = s.maxHp;
+    s.hp = hp < 0 ? 0 : hp;
+    int shield = s.shield + d.shieldHeal - d.shieldDamage;
+    s.shield = shield > s.maxShield ? s.maxShield : shield;
+}
+
+void printRoundLine(const Battle& battle, int actor, const ActionRecord& action) {
+    printf("  %d/%d ", battle.actionCount[actor], battle.actionCount[0] + battle.actionCount[1]);
+    for (int i = 0; i < 2; ++i) {
+        const SideTally& d = action.side[i];
+        if (i == 1) printf("  %s  ", actor == 0 ? "->" : "<-");
+        showRound(i == actor && action.critical, i == actor && action.skill, d.physical, d.magical,
+                  d.absolute, d.hpDamage, d.shieldDamage, d.hpHeal, d.shieldHeal);
+    }
+    printf("\nHP:%d SLD:%d  --  HP:%d SLD:%d\n", battle.side[0].hp, battle.side[0].shield, battle.side[1].hp,
+           battle.side[1].shield);
+}
+
+}  // namespace
+
+void applyAction(Battle& battle, int actor, ActionRecord& action) {
+    BStat& x = battle.side[actor];
+    BStat& o = battle.side[1 - actor];
+    SideTally& dx = action.side[actor];
+    SideTally& dO = action.side[1 - actor];
+    RunningShield targetShield{o.shield, false};
+    RunningShield actorShield{x.shield, false};
+    strikeTarget(x, o, dx, action.critical, targetShield, dO);
+    // WEI's guard lasts for one blow.
+    if (o.role == ROLE_WEI) o.roleState = 0;
+    stealLife(x, dO, dx);
+    reflectOntoActor(x, o, action, actorShield, dx, dO);
+    stealLife(o, dx, dO);
+    if (hasMystery(o, MYST_WOOD)) dO.hpHeal += o.maxHp / 10;
+    healFromWishes(o, dO);
+    endOfActionStates(x, o);
+    regenerate(battle.side[0], action.side[0], 0);
+    regenerate(battle.side[1], action.side[1], 1);
+    shareMingHeals(x, o, dx, dO);
+    finalUpdate(battle.side[0], action.side[0], actor != 0);
+    finalUpdate(battle.side[1], action.side[1], actor != 1);
+    if (battle.show) printRoundLine(battle, actor, action);
+}

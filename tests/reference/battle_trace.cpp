@@ -227,6 +227,12 @@ int main(int argc, char** argv) {
         int seed = sc.seed;
         BattleResult r = calcBattle(stats[0], stats[1], true, sc.auraIndex, &seed, false);
         printf("result winner=%d remaining=%.17g seed=%d\n", r.winner, r.remaining, seed);
+        // The same battle again, silent: printing must not change it, nor may the first battle have
+        // touched the records it was given.
+        debug = false;
+        seed = sc.seed;
+        r = calcBattle(stats[0], stats[1], false, sc.auraIndex, &seed, false);
+        printf("silent winner=%d remaining=%.17g seed=%d\n", r.winner, r.remaining, seed);
     }
     return 0;
 }

@@ -87,7 +87,7 @@ def scenario_texts(text):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--driver", required=True, help="path of the battle_trace program")
-    ap.add_argument("--count", type=int, default=3000, help="number of random scenarios")
+    ap.add_argument("--count", type=int, default=5000, help="number of random scenarios")
     ap.add_argument("--seed", type=int, default=20240611, help="seed of the scenario generator")
     ap.add_argument("--file", help="compare the scenarios of this file instead of random ones")
     ap.add_argument("--keep", help="also write the generated scenarios to this file")

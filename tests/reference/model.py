@@ -1596,6 +1596,10 @@ def run_scenario(sc):
     winner, remaining, seed, lines = calc_battle(stats[0], stats[1], True, sc.auraIndex, sc.seed, cfg)
     out.extend(lines)
     out.append("result winner=%d remaining=%s seed=%d\n" % (winner, fmt_g17(remaining), seed))
+    quiet = Settings(sc.reduceA, sc.reduceB, False)
+    winner, remaining, seed, lines = calc_battle(stats[0], stats[1], False, sc.auraIndex, sc.seed, quiet)
+    assert not lines
+    out.append("silent winner=%d remaining=%s seed=%d\n" % (winner, fmt_g17(remaining), seed))
     return "".join(out)
 
 

@@ -85,7 +85,8 @@ def pc_line(r, level):
             gears += [0, 0, 0, 0, 0, 0, 0]
             continue
         gtype = r.choice(GEARS_BY_SLOT[slot])
-        glevel = r.randint(1, 300) if r.random() < 0.8 else r.randint(300, 5000)
+        x = r.random()
+        glevel = r.randint(1, 300) if x < 0.8 else (r.randint(300, 5000) if x < 0.98 else r.randint(1, 10**9))
         gears += [gtype, glevel] + [r.randint(50, 150) for _ in range(4)] + [r.randint(0, 1)]
     values = [role, level, power, slots, bonus, growth] + attrs + [auras] + gears
     values += wish_points(r) + amulet_points(r)
@@ -125,6 +126,11 @@ def stat_line(r, level):
         s["speedAdd"] = val(0, 3000)
         s["pdefAdd"] = val(0, 3000)
         s["mdefAdd"] = val(0, 3000)
+    if r.random() < 0.05:
+        # The reader checks none of these numbers: negative values and ratings of -99 get through.
+        for f in list(s):
+            if f not in ("role", "level") and r.random() < 0.15:
+                s[f] = r.choice([-99, -1, 0, -r.randint(1, top)])
     s["hp"] = s["maxHp"]
     s["shield"] = s["maxShield"]
     s["timing"] = s["speed"]
@@ -180,9 +186,11 @@ def scenario(r, index):
     kinds = [r.choices(["pc", "stat", "npc"], [5, 2, 3])[0] for _ in range(2)]
     level0 = pick_level(r, kinds[0] != "npc")
     x = r.random()
-    if x < 0.25:
+    if x < 0.4:
         level1 = level0
     elif x < 0.6:
+        level1 = max(0, level0 + r.randint(-level0 // 5 - 1, level0 // 5 + 1))
+    elif x < 0.8:
         level1 = max(0, level0 + r.randint(-300, 300))
     else:
         level1 = pick_level(r, kinds[1] != "npc")
@@ -193,7 +201,7 @@ def scenario(r, index):
     lines.append("aura %d" % (r.randint(0, 504 * 504 - 1) if r.random() < 0.7 else r.randint(0, 20)))
     lines.append("seed %d" % r.randint(1, 2147483646))
     first = side_line(r, kinds[0], level0)
-    if r.random() < 0.08:
+    if r.random() < 0.12:
         second = first  # a mirror match: equal speeds
     else:
         second = side_line(r, kinds[1], level1)

@@ -4,6 +4,7 @@ model, and stops at the first line on which the two differ.
 
     compare.py --driver build/battle_trace [--count N] [--seed S] [--jobs J] [--keep FILE]
     compare.py --driver build/battle_trace --file SCENARIOS
+    compare.py --coverage [--count N] [--seed S]   (how often the model meets its rare rule paths)
 
 Exit status 0 when every scenario agrees, 1 at the first difference (the scenario and the lines
 around the difference are printed), 2 on a usage or driver error.
@@ -86,7 +87,8 @@ def scenario_texts(text):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--driver", required=True, help="path of the battle_trace program")
+    ap.add_argument("--driver", help="path of the battle_trace program")
+    ap.add_argument("--coverage", action="store_true", help="only count the rare rule paths the model meets")
     ap.add_argument("--count", type=int, default=5000, help="number of random scenarios")
     ap.add_argument("--seed", type=int, default=20240611, help="seed of the scenario generator")
     ap.add_argument("--file", help="compare the scenarios of this file instead of random ones")
@@ -102,6 +104,16 @@ def main():
     if args.keep:
         with open(args.keep, "w") as f:
             f.write(text)
+
+    if args.coverage:
+        model.COVERAGE = {}
+        for sc in model.parse_scenarios(text):
+            model.run_scenario(sc)
+        for key, n in sorted(model.COVERAGE.items(), key=lambda kv: kv[1]):
+            print("%8d  %s" % (n, key))
+        return 0
+    if not args.driver:
+        ap.error("--driver is required")
 
     with tempfile.NamedTemporaryFile("w", suffix=".scn", delete=False) as f:
         f.write(text)

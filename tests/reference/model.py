@@ -682,15 +682,34 @@ class Settings:
         self.debug = debug
 
 
+# Counts of rare rule paths, for checking what a scenario mix reaches (compare.py --coverage).
+COVERAGE = None
+
+
+def _c(key):
+    if COVERAGE is not None:
+        COVERAGE[key] = COVERAGE.get(key, 0) + 1
+
+
 def rev_mul(a, x):
-    b = trunc(a / x)
-    guard = 0
-    while trunc(b * x) <= a:
-        b = w(b + 1)
-        guard += 1
-        if guard > 100000000:
-            raise RuntimeError("revMul(%d, %r) does not end" % (a, x))
-    return w(b - 1)
+    """The largest multiplier b whose truncated product trunc(b x x) does not exceed a.
+
+    Counted up from trunc(a / x) as long as the product stays at most a. Where the plain count
+    would never end (a product beyond the int range truncates to INT_MIN, and b would wrap), the
+    count stops at the int range: a product of 2^31 or more exceeds every a, and a start beyond
+    INT_MAX gives INT_MAX.
+    """
+    q = a / x
+    if q >= 2147483647.0:
+        return 2**31 - 1
+    b = trunc(q)
+    while True:
+        p = b * x
+        if p >= 2147483648.0 or trunc(p) > a:
+            return w(b - 1)
+        if b == 2**31 - 1:
+            return b
+        b += 1
 
 
 def eff_speed(st):
@@ -738,12 +757,14 @@ def set_up_side(X, O, Rs, Rc):
     if X.has("TIAO") and X.level < O.level:
         d = w(O.level - X.level)
         if is_npc(O) and d > 100:
+            _c("TIAO capped against an NPC")
             a, b = 2000, 200
         else:
             a, b = w(20 * d), w(2 * d)
         X.patkAdd = w(X.patkAdd + a)
         X.matkAdd = w(X.matkAdd + a)
         if stat and X.has("BI"):
+            _c("TIAO on a STAT record with BI")
             X.pbrcAdd = trunc(w(rev_mul(X.pbrcAdd, 1.15) + b) * 1.15)
         else:
             X.pbrcAdd = w(X.pbrcAdd + b)
@@ -755,6 +776,7 @@ def set_up_side(X, O, Rs, Rc):
     if X.has("YA") and X.level > O.level:
         d = w(X.level - O.level)
         m = 300 if (is_npc(O) and d > 100) else w(3 * d)
+        _c("YA on a STAT record" if stat else "YA")
         if not stat:
             X.speedAdd = w(X.speedAdd + m)
             X.pdefAdd = w(X.pdefAdd + m)
@@ -769,6 +791,7 @@ def set_up_side(X, O, Rs, Rc):
                 if X.has("DIAN"):
                     v = rev_mul(v, 1.3)
                 if X.role == ROLE["MING"]:
+                    _c("YA on a STAT MING")
                     v = trunc(w(rev_mul(v, 0.3) + m) * 0.3)
                 else:
                     v = w(v + m)
@@ -949,6 +972,7 @@ class Battle:
         self.blade[1] = set_up_side(s1, s0, Rs, Rc)
         for s in (s0, s1):
             if s.role == ROLE["YI"] and s.hpHealCut > 0:
+                _c("YI drops its heal cut")
                 s.hpHealCut = 0
 
     def header(self):
@@ -981,6 +1005,7 @@ class Battle:
             self.action(actor)
             h0, h1 = s[0].hp, s[1].hp
             if h0 == 0 and h1 == 0:
+                _c("both fall")
                 return 2, 1.0
             if h0 == 0:
                 return 1, fdiv(w(s[1].hp + s[1].shield), w(s[1].maxHp + s[1].maxShield))
@@ -989,6 +1014,7 @@ class Battle:
             target = 1 - actor
             s[target].timing = max(1, eff_speed(s[target]))
             if self.N == 100:
+                _c("100 actions")
                 if self.show:
                     self.emit("Over 100 rounds\n")
                 return 2, 1.0
@@ -997,6 +1023,7 @@ class Battle:
             s[nxt].timing = w(s[nxt].timing - s[1 - nxt].timing)
             s[1 - nxt].timing = 0
             if run == 3 and s[target].has("REN"):
+                _c("REN takes the turn" if nxt != target else "REN on the picked side")
                 s[target].timing = 1
                 nxt = target
             prev = actor
@@ -1021,10 +1048,14 @@ class Battle:
             act.E = tmod(r.draw(), 100) == 0
         if X.role == ROLE["MIN"] and act.skill:
             act.minType = tmod(r.draw(), 3) + 1
+        if act.E:
+            _c("E fires")
         if X.role == ROLE["MO"] and X.myst("WAND") and X.roleState == 0:
+            _c("MO WAND forced skill")
             X.roleState = 1
             act.skill = True
         if X.role == ROLE["XI"] and w(T.hp + T.shield) < tdiv(w(T.maxHp + T.maxShield), 2):
+            _c("XI forced critical")
             act.crit = True
 
     def compose(self, ai, X, T, act):
@@ -1070,6 +1101,7 @@ class Battle:
         if X.has("XIAO"):
             A = w(A + w(trunc(T.maxHp * 0.015) + trunc(T.maxShield * 0.015)))
         if X.has("WU") and self.N > 15:
+            _c("aura WU after action 15")
             A = w(A + trunc(w(bP + bM) * 0.15))
         if X.has("FEI"):
             P = w(P + trunc(X.maxHp * 0.18))
@@ -1094,6 +1126,7 @@ class Battle:
                 M = w(M + tdiv(M, 2))
                 A = w(2 * A)
             if X.has("JU"):
+                _c("JU critical")
                 ea = max(1, eff_speed(X))
                 et = max(1, eff_speed(T))
                 if w(3 * et) < ea:
@@ -1101,12 +1134,14 @@ class Battle:
                 else:
                     A = w(A + tdiv(w(9 * ea), 5))
             if X.myst("BLADE"):
+                _c("BLADE critical")
                 A = w(A + self.blade[ai])
         # 8. skill
         heal = 0
         sheal = 0
         wei_rule_done = False
         if act.skill:
+            _c("skill of " + role_name(r))
             if r == MU:
                 P = w(P + w(3 * X.patk))
                 heal = w(heal + tdiv(X.maxHp, 10))
@@ -1171,6 +1206,7 @@ class Battle:
                 v = trunc((lost / 100.0 + 1) * w(3 * bP))
                 if (w(X.hp + X.shield) < tdiv(w(X.maxHp + X.maxShield), 10)
                         or w(T.hp + T.shield) < tdiv(w(T.maxHp + T.maxShield), 10)):
+                    _c("XI skill as absolute damage")
                     A = w(A + v)
                 else:
                     P = w(P + v)
@@ -1184,6 +1220,7 @@ class Battle:
             M = w(2 * M)
         # 11. HOU
         if X.has("HOU"):
+            _c("HOU stack %d" % min(X.houStack, 3))
             f = 1 + 0.24 * X.houStack
             P = trunc(P * f)
             M = trunc(M * f)
@@ -1199,13 +1236,16 @@ class Battle:
         MR = trunc((M * 0.7 + P + A) * (rr / 100.0))
         PR = 0
         if T.role == ROLE["MO"]:
+            _c("target MO reflects")
             MR = w(MR + trunc(tdiv(w(3 * T.maxShield), 25) * (T.matkPct * 0.01 + 1)))
         if X.role == ROLE["MING"]:
             M = w(M + tdiv(w(2 * MR), 5))
         if T.role == ROLE["MING"]:
+            _c("target MING reflects")
             PR = tdiv(w(2 * P), 5)
             MR = w(MR + tdiv(w(2 * M), 5))
         if T.myst("CAPE"):
+            _c("CAPE")
             h = tdiv(P, 2)
             P = w(P - h)
             M = w(M + h)
@@ -1249,6 +1289,7 @@ class Battle:
             defence = w(recv.mdef + recv.mdefAdd)
             amul = recv.amulet[AM["MDEF"]]
             if dealer.has("BO") and dealer.hp == dealer.maxHp:
+                _c("BO breach" + (" reflected" if not direct else ""))
                 pct = w(pct + 32)
         else:
             pct = dealer.pbrcPct
@@ -1259,19 +1300,26 @@ class Battle:
         if direct and dealer.has("HONG"):
             hongA = tdiv(dealer.level, 2)
             if pct < 40:
+                _c("HONG raises breach")
                 pct = 40
             else:
+                _c("HONG adds level")
                 add = w(add + hongA)
         f = 0.65 if recv.has("DUNH") else 1
+        if f != 1:
+            _c("DUNH")
         cb = dealer.crtBrcPct if (direct and crit) else 0
         brc = w(trunc(pct * f) + trunc(cb * f))
         t = w(w(w(amul + 100) - brc) * defence)
         t = t // 100
         t = w(t - add)
         if t < 0:
+            _c("negative rate with ZHI" if recv.has("ZHI") else "negative rate")
             dr = 0 if recv.has("ZHI") else -30
         else:
             dr = min(tdiv(t, 10), 80 if recv.has("SHENG") else 75)
+            if dr == 80:
+                _c("rate 80 with SHENG")
         if self.cfg.debug:
             self.emit("DefRate: def=%d(+%d%%) brc=%d%%+%d dr=%d dunh=%s zhi=%s hongA=%d\n" % (
                 defence, amul, brc, add, dr, "true" if recv.has("DUNH") else "false",
@@ -1292,6 +1340,7 @@ class Battle:
             if self.cfg.debug and s != 0 and sld_label:
                 self.emit("%s: ma=%d sld=%d\n" % (sld_label, M, s))
             if s > S:
+                _c("magic breaks the shield" if hp_label == "MA-HP" else "reflected magic breaks the shield")
                 sd = w(sd + S)
                 M = trunc(w(s - S) / k)
                 S = 0
@@ -1299,6 +1348,8 @@ class Battle:
                 S = w(S - s)
                 sd = w(sd + s)
                 up = True
+                if S == 0:
+                    _c("magic empties the shield exactly")
                 M = 0
         h = w(trunc(M * hf) - recv.mdr)
         if self.cfg.debug and M > 0:
@@ -1315,6 +1366,7 @@ class Battle:
             if self.cfg.debug and s != 0 and sld_label:
                 self.emit("%s: pa=%d sld=%d\n" % (sld_label, P, s))
             if s > S:
+                _c("physical breaks the shield" + (" (DUN)" if recv.has("DUN") else ""))
                 sd = w(sd + S)
                 P = trunc(w(s - S) / k / g)
                 S = 0
@@ -1344,8 +1396,10 @@ class Battle:
         if M > 0:
             dr = self.def_rate(T, X, True, True, act.crit)
             if T.role == ROLE["MIN"] and (T.roleState == -2 or T.roleState > 0):
+                _c("MIN immune to magic (%s)" % ("skill" if T.roleState < 0 else "start"))
                 M = 0
             if T.role == ROLE["WEI"] and T.roleState != 0:
+                _c("WEI guard")
                 M = tdiv(M, 10)
             if T.has("JUE"):
                 M = trunc(M * 0.8)
@@ -1354,6 +1408,7 @@ class Battle:
         if P > 0:
             dr = self.def_rate(T, X, False, True, act.crit)
             if T.role == ROLE["MIN"] and (T.roleState == -1 or T.roleState > 0):
+                _c("MIN immune to physical (%s)" % ("skill" if T.roleState < 0 else "start"))
                 P = 0
             if T.role == ROLE["WEI"] and T.roleState != 0:
                 P = tdiv(P, 10)
@@ -1363,6 +1418,7 @@ class Battle:
         # 5. absolute damage
         if A > 0:
             if T.role == ROLE["MIN"] and (T.roleState == -3 or T.roleState > 0):
+                _c("MIN immune to absolute (%s)" % ("skill" if T.roleState < 0 else "start"))
                 A = 0
             if T.role == ROLE["WEI"] and T.roleState != 0:
                 A = tdiv(A, 10)
@@ -1391,10 +1447,12 @@ class Battle:
             act.M[ti] = MR
             dr = self.def_rate(X, T, True, False, act.crit)
             if X.role == ROLE["MIN"] and X.roleState == -2:
+                _c("MIN immune to reflected magic")
                 MR = 0
             if X.has("JUE"):
                 MR = trunc(MR * 0.8)
             if T.role == ROLE["MIN"] and T.roleState > 0:
+                _c("immune MIN reflects less")
                 MR = trunc(MR * 0.45)
             SA, sd[ai], hd[ai], aup = self.magical_hit(MR, dr, X, SA, sd[ai], hd[ai], None, "MR-HP")
         else:
@@ -1405,6 +1463,7 @@ class Battle:
             act.P[ti] = PR
             dr = self.def_rate(X, T, False, False, act.crit)
             if X.role == ROLE["MIN"] and X.roleState == -1:
+                _c("MIN immune to reflected physical")
                 PR = 0
             if X.has("JUE"):
                 PR = trunc(PR * 0.8)
@@ -1419,9 +1478,11 @@ class Battle:
             heal[ti] = w(heal[ti] + tdiv(T.maxHp, 10))
         # 11. one-time wish heals
         if not T.hpWishUsed and t_hp0 <= tdiv(w(4 * T.maxHp), 5):
+            _c("HP wish" + (" heals" if T.wish[0] else ""))
             T.hpWishUsed = True
             heal[ti] = w(heal[ti] + tdiv(w(T.maxHp * T.wish[0]), 200))
         if not T.shieldWishUsed and t_sh0 <= tdiv(w(4 * T.maxShield), 5):
+            _c("shield wish" + (" heals" if T.wish[1] else ""))
             T.shieldWishUsed = True
             sheal[ti] = w(sheal[ti] + tdiv(w(T.maxShield * T.wish[1]), 200))
         # 12. end-of-action states
@@ -1449,6 +1510,8 @@ class Battle:
             sheal[i] = w(sheal[i] + tdiv(w(Y.shieldRecoverAdd + tdiv(w(Y.shieldRecoverPct * Y.maxShield), 100)), 4))
             if Y.has("DI"):
                 cap = 1 if Y.maxHp <= 3 else tdiv(w(3 * Y.maxHp), 10)
+                if hd[i] > cap:
+                    _c("DI caps HP damage")
                 hd[i] = min(hd[i], cap)
                 cap = 1 if Y.maxShield <= 3 else tdiv(w(3 * Y.maxShield), 10)
                 sd[i] = min(sd[i], cap)
@@ -1456,10 +1519,13 @@ class Battle:
                 self.emit("side=%d hp=%d hd=%d hr=%d sld=%d sd=%d sr=%d\n" % (
                     i, Y.hp, hd[i], heal[i], Y.shield, sd[i], sheal[i]))
             if Y.hp <= hd[i]:
+                if heal[i] or sheal[i]:
+                    _c("a falling side loses its heals")
                 heal[i] = 0
                 sheal[i] = 0
         # 14. MING shares its opponent's heals
         if X.role == ROLE["MING"]:
+            _c("MING shares heals as actor")
             heal[ai] = w(heal[ai] + trunc(heal[ti] * 0.6))
             sheal[ai] = w(sheal[ai] + trunc(sheal[ti] * 0.6))
             if X.myst("DEVOUR"):
@@ -1475,6 +1541,7 @@ class Battle:
             heal[i] = trunc(heal[i] * (1 - min(Y.hpHealCut, 100) / 100.0))
             sheal[i] = trunc(sheal[i] * (1 - min(Y.shieldHealCut, 100) / 100.0))
             if i == ti and Y.role == ROLE["LIN"] and Y.roleState == 0 and hd[i] >= w(Y.hp + heal[i]):
+                _c("LIN death save")
                 hd[i] = 0
                 sd[i] = 0
                 Y.roleState = 1

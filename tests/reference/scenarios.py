@@ -123,14 +123,13 @@ def stat_line(r, level):
     if r.random() < 0.2:
         # Not what the configuration reader makes, but it runs the level rules' divisions on
         # values other than 0.
-        s["speedAdd"] = val(0, 3000)
-        s["pdefAdd"] = val(0, 3000)
-        s["mdefAdd"] = val(0, 3000)
+        for f in ("speedAdd", "pdefAdd", "mdefAdd"):
+            s[f] = val(0, 3000) if r.random() < 0.9 else r.choice([700000000, 2147483647, -5])
     if r.random() < 0.05:
         # The reader checks none of these numbers: negative values and ratings of -99 get through.
         for f in list(s):
             if f not in ("role", "level") and r.random() < 0.15:
-                s[f] = r.choice([-99, -1, 0, -r.randint(1, top)])
+                s[f] = r.choice([-99, -1, 0, -r.randint(1, top), 2147483647, 2000000000, 700000000])
     s["hp"] = s["maxHp"]
     s["shield"] = s["maxShield"]
     s["timing"] = s["speed"]

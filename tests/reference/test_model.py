@@ -236,6 +236,10 @@ class SetUp(unittest.TestCase):
         self.assertEqual(m.rev_mul(3, 0.3), 13)
         self.assertEqual(m.rev_mul(0, 1.3), 0)
         self.assertEqual(m.rev_mul(115, 1.15), 100)
+        # Where counting up would run past the int range, the count stops at its end.
+        self.assertEqual(m.rev_mul(700000000, 0.3), 2**31 - 1)
+        self.assertEqual(m.rev_mul(2**31 - 1, 1.15), 1867377085)
+        self.assertEqual(m.rev_mul(2000000000, 1.15), 1739130435)
 
     def test_level_rules(self):
         cases = [

@@ -82,7 +82,11 @@ def pc_line(r, level):
     gears = []
     for slot in range(4):
         if r.random() < 0.2:
-            gears += [0, 0, 0, 0, 0, 0, 0]
+            gears += [0, 0, 0, 0, 0, 0, 0] if r.random() < 0.8 else [0, 50, 120, 120, 120, 120, 1]
+            continue
+        if r.random() < 0.01:
+            # No reader makes these, but a type outside the table must add nothing.
+            gears += [r.choice([26, 99, -1]), r.randint(1, 300), 100, 100, 100, 100, 1]
             continue
         gtype = r.choice(GEARS_BY_SLOT[slot])
         x = r.random()

@@ -392,9 +392,8 @@ BattleResult fight(Battle& battle) {
 
 }  // namespace
 
-BattleResult calcBattle(const BStat& first, const BStat& second, bool show, int auraIndex, int* seed,
-                        bool interactive) {
-    Battle battle;
+void setUpBattle(Battle& battle, const BStat& first, const BStat& second, int auraIndex, int* seed, bool show,
+                 bool interactive) {
     battle.side[0] = first;
     battle.side[1] = second;
     battle.seed = seed != nullptr ? seed : &rseedGlobal;
@@ -403,7 +402,6 @@ BattleResult calcBattle(const BStat& first, const BStat& second, bool show, int 
     battle.actionNumber = 1;
     battle.show = show;
     battle.interactive = interactive;
-
     resolveSide(battle.side[0], auraIndex, true, battle.seed);
     resolveSide(battle.side[1], auraIndex, false, battle.seed);
     const Reduction reduction = mutualReduction(battle.side[0], battle.side[1]);
@@ -411,6 +409,12 @@ BattleResult calcBattle(const BStat& first, const BStat& second, bool show, int 
     setUpSide(battle, 1, reduction);
     liftYiHealCut(battle.side[0]);
     liftYiHealCut(battle.side[1]);
+}
+
+BattleResult calcBattle(const BStat& first, const BStat& second, bool show, int auraIndex, int* seed,
+                        bool interactive) {
+    Battle battle;
+    setUpBattle(battle, first, second, auraIndex, seed, show, interactive);
     if (show) printHeader(battle);
     return fight(battle);
 }

@@ -452,6 +452,16 @@ TEST(PcStats, ExtremeInputPrepares) {
             }
         }
     }
+    // Ratings of -99 and -100 put 0 and -1 under the chance formula.
+    struct Rating {
+        int intelligence, sklPct;
+    } ratings[] = {{-99, 0}, {-100, 10000}, {-98, -9800}};
+    for (const Rating& r : ratings) {
+        SCOPED_TRACE(r.intelligence);
+        Player p = player();
+        p.attr[2] = r.intelligence;
+        EXPECT_EQ(prepared(p).sklPct, r.sklPct);
+    }
     for (int pct : {INT_MAX, INT_MIN}) {
         Player p = player(1000000);
         p.power = 2000;

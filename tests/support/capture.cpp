@@ -34,11 +34,14 @@ std::string captureStdoutWithInput(const std::string& input, const std::function
     fwrite(input.data(), 1, input.size(), in);
     rewind(in);
     int savedIn = dup(fileno(stdin));
+    // fflush drops what stdin has buffered and forgets its offset; a bare fseek to 0 would only move
+    // inside a buffer still holding an earlier input.
+    fflush(stdin);
     dup2(fileno(in), fileno(stdin));
-    fseek(stdin, 0, SEEK_SET);  // drops whatever stdin had buffered
+    fseek(stdin, 0, SEEK_SET);
     clearerr(stdin);
     std::string text = captureStdout(body);
-    fseek(stdin, 0, SEEK_SET);  // leaves nothing of this input in the buffer
+    fflush(stdin);  // leaves nothing of this input in the buffer
     dup2(savedIn, fileno(stdin));
     close(savedIn);
     clearerr(stdin);

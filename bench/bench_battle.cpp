@@ -1,0 +1,126 @@
+// Battles per second on one core: a PC against every NPC type, against another PC, and against a LIU
+// whose build is drawn anew in every battle.
+#include <benchmark/benchmark.h>
+
+#include "engine/battle.h"
+#include "engine/npc_stats.h"
+#include "engine/pc_stats.h"
+#include "engine/prefixes.h"
+#include "engine/tables.h"
+
+namespace {
+
+Gear gear(int type, int level) {
+    Gear g{};
+    g.type = type;
+    g.level = level;
+    for (int& p : g.pct) p = 110;
+    g.mystery = true;
+    return g;
+}
+
+// A level-300 fighter with a typical spread of attributes, four pieces of gear and five auras.
+Player warrior() {
+    Player p{};
+    p.role = ROLE_WEI;
+    p.level = 300;
+    p.power = 700;
+    p.auraSlots = 5;
+    const int attrs[6] = {360, 200, 40, 160, 106, 40};
+    for (int i = 0; i < 6; ++i) p.attr[i] = attrs[i];
+    p.auraMask = AURA_BI | AURA_XUE | AURA_CI | AURA_JU | AURA_HONG;
+    p.gear[0] = gear(GEAR_CLAYMORE, 250);
+    p.gear[1] = gear(GEAR_VULTURE, 250);
+    p.gear[2] = gear(GEAR_THORN, 250);
+    p.gear[3] = gear(GEAR_TIARA, 250);
+    p.amulet[AMUL_PATK] = 5;
+    p.amulet[AMUL_HP] = 5;
+    p.sides = 3;
+    p.weight = 1.0;
+    return p;
+}
+
+// A magical PC opponent with a shield.
+Player mage() {
+    Player p{};
+    p.role = ROLE_MO;
+    p.level = 300;
+    p.power = 700;
+    p.auraSlots = 5;
+    const int attrs[6] = {40, 150, 380, 60, 226, 50};
+    for (int i = 0; i < 6; ++i) p.attr[i] = attrs[i];
+    p.auraMask = AURA_MO | AURA_SHENG | AURA_DIAN | AURA_DI | AURA_ZHI;
+    p.gear[0] = gear(GEAR_WAND, 250);
+    p.gear[1] = gear(GEAR_BRACELET, 250);
+    p.gear[2] = gear(GEAR_CLOAK, 250);
+    p.gear[3] = gear(GEAR_SCARF, 250);
+    p.sides = 3;
+    p.weight = 1.0;
+    return p;
+}
+
+BStat pc(const Player& player) {
+    BStat s{};
+    preparePcBStat(player, s);
+    return s;
+}
+
+BStat npc(int type, int level, int prefixCount, int prefix) {
+    BStat s{};
+    prepareNpcBStat(NonPlayer{type, level, prefixCount, prefix}, s);
+    return s;
+}
+
+struct Pairing {
+    BStat first;
+    BStat second;
+};
+
+// Every pairing a search meets: the NPC types at the PC's level (the base types with two unknown
+// prefixes), another PC, and a LIU with every field of its build unknown.
+std::vector<Pairing>& pairings() {
+    static std::vector<Pairing> list = [] {
+        initPrefTable();
+        const BStat me = pc(warrior());
+        std::vector<Pairing> v;
+        for (int type = NPC_MU; type <= NPC_HAO2; ++type)
+            v.push_back({me, npc(type, 300, type <= NPC_SHOU ? 2 : 0, 0)});
+        v.push_back({me, pc(mage())});
+        v.push_back({me, npc(NPC_LIU, 300, 0, 0x3fffffff)});
+        return v;
+    }();
+    return list;
+}
+
+void BM_Battle(benchmark::State& state) {
+    const Pairing& p = pairings()[static_cast<size_t>(state.range(0))];
+    int seed = 12345;
+    int index = 0;
+    for (auto _ : state) {
+        BattleResult r = calcBattle(p.first, p.second, false, index++, &seed, false);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(p.second.role <= NPC_LIU ? npcName[p.second.role] : pcName[p.second.role - kPcRoleBase]);
+}
+BENCHMARK(BM_Battle)->DenseRange(0, 11);
+
+// The mix of all pairings in turn, as a search against every configured opponent runs them.
+void BM_BattleMix(benchmark::State& state) {
+    const std::vector<Pairing>& all = pairings();
+    int seed = 12345;
+    int index = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        const Pairing& p = all[next];
+        next = next + 1 == all.size() ? 0 : next + 1;
+        BattleResult r = calcBattle(p.first, p.second, false, index++, &seed, false);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BattleMix);
+
+}  // namespace
+
+BENCHMARK_MAIN();

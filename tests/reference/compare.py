@@ -3,6 +3,7 @@
 model, and stops at the first line on which the two differ.
 
     compare.py --driver build/battle_trace [--count N] [--seed S] [--jobs J] [--keep FILE]
+    compare.py --runner qemu-i386 --driver build/battle_trace32 ...
     compare.py --driver build/battle_trace --file SCENARIOS
     compare.py --coverage [--count N] [--seed S]   (how often the model meets its rare rule paths)
 
@@ -88,6 +89,7 @@ def scenario_texts(text):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--driver", help="path of the battle_trace program")
+    ap.add_argument("--runner", help="program that runs the driver, such as qemu-i386 for a 32-bit build")
     ap.add_argument("--coverage", action="store_true", help="only count the rare rule paths the model meets")
     ap.add_argument("--count", type=int, default=5000, help="number of random scenarios")
     ap.add_argument("--seed", type=int, default=20240611, help="seed of the scenario generator")
@@ -119,7 +121,8 @@ def main():
         f.write(text)
         path = f.name
     try:
-        proc = subprocess.run([args.driver, path], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        command = ([args.runner] if args.runner else []) + [args.driver, path]
+        proc = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     finally:
         os.unlink(path)
     engine_out = proc.stdout.decode("utf-8", "replace")

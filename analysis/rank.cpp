@@ -135,20 +135,27 @@ void cmdRank() {
     // Every worker starts from this one state and advances its own copy.
     int state = minstdStep(rseedGlobal);
 
-    // The lock is held from before the first worker exists until the first wait, so that no result
-    // comes in before the progress line shows 0.
     pthread_mutex_lock(&threadMutex);
     attrEvalAliveCount = numThreads;
+    pthread_mutex_unlock(&threadMutex);
+    // The line starts at 0 before any worker exists. The workers are created unlocked, so that the
+    // first ones fight while the system still makes the others.
+    if (verbose) printf("\rProgress: %.2lf%%    ", 0.0);
     for (int i = 0; i < numThreads; ++i) {
         pthread_t thread;
         if (rankThreadCreate(&thread, &threadAttr, rankWorker,
                              reinterpret_cast<void*>(static_cast<intptr_t>(state))) != 0) {
             // A worker the system refuses never reports; the others share its tasks.
+            pthread_mutex_lock(&threadMutex);
             --attrEvalAliveCount;
+            pthread_mutex_unlock(&threadMutex);
         }
     }
+    pthread_mutex_lock(&threadMutex);
+    bool shown = true;
     while (!rankTasks.empty() || attrEvalAliveCount > 0) {
-        if (verbose) printf("\rProgress: %.2lf%%    ", 100.0 * rankFinishCount / total);
+        if (verbose && !shown) printf("\rProgress: %.2lf%%    ", 100.0 * rankFinishCount / total);
+        shown = false;
         if (attrEvalAliveCount == 0) {
             // Not one worker could be started: the command fights the tasks itself.
             runRankTask(state);

@@ -1,3 +1,133 @@
 #include "analysis/level_profit.h"
 
-void cmdAl() {}
+#include <cstdio>
+#include <cstring>
+
+#include "analysis/search.h"
+#include "analysis/winrate.h"
+#include "console/command_line.h"
+#include "console/settings.h"
+#include "engine/npc_stats.h"
+#include "engine/pc_stats.h"
+#include "engine/tables.h"
+
+namespace {
+
+constexpr int kKinds = 6;    // MU2 ZHU2 DENG2 SHOU2 YU2 HAO2, npcName 4..9
+constexpr int kAverage = 6;  // the column of the weighted average
+constexpr int kTopLevel = 95;
+constexpr int kTopLevelSss = 96;  // only rank SSS levels up to 96
+constexpr int kSssSquare = 144;
+constexpr double kStopRate = 0.2;  // the table ends at the first level won less often than this
+constexpr int kMinBaseLevel = 1;
+constexpr int kMaxBaseLevel = 4000;
+
+// Rank words in rank order; the rank number is the index plus one.
+const char* const kRankWords[12] = {"C", "CC", "CCC", "B", "BB", "BBB", "A", "AA", "AAA", "S", "SS", "SSS"};
+
+int rankNumber(const char* word) {
+    for (int r = 0; r < 12; ++r)
+        if (strcmp(word, kRankWords[r]) == 0) return r + 1;
+    return 0;
+}
+
+void printLevelRow(int level, const LevelRow& row) {
+    printf("%02d:", level);
+    for (int j = 0; j < kKinds; ++j) printf(" %7.3lf%%", row.rate[j] * 100);
+    printf(" %7.3lf%%\n", row.rate[kAverage] * 100);
+}
+
+}  // namespace
+
+AttrScore AttrEvalLevel::eval(const AttrKey& key, bool print) const {
+    BStat pc{};
+    preparePcBStat(playerForKey(key), pc);
+    // Every battle of the build draws from its own seed, whichever thread evaluates it.
+    int seed = attrKeySeed(key);
+
+    const int first = startLevel;
+    const int top = rankSquare == kSssSquare ? kTopLevelSss : kTopLevel;
+    LevelRow table[97];
+    int last = top;
+    for (int lv = first; lv <= top; ++lv) {
+        LevelRow& row = table[lv];
+        double rateSum = 0;
+        double weightSum = 0;
+        for (int j = 0; j < kKinds; ++j) {
+            // The NPCs grow with the player: a third of the base level more for every 100 levels.
+            NonPlayer npc{NPC_MU2 + j, (lv + 300) * npcBaseLevel[j] / 300, 0, 0};
+            BStat enemy{};
+            prepareNpcBStat(npc, enemy);
+            const EstimateResult r = estimate(pc, enemy, 0, 1, numTests, 1, false, false, &seed);
+            row.rate[j] = r.winRate;
+            rateSum += r.winRate * r.decisiveShare;
+            weightSum += r.decisiveShare;
+        }
+        // A row drawn throughout says nothing either way.
+        row.rate[kAverage] = weightSum == 0 ? 0.5 : rateSum / weightSum;
+        if (row.rate[kAverage] < kStopRate) {
+            last = lv;
+            break;
+        }
+    }
+
+    const AttrScore score = bestThreshold(table, first, last, rankSquare);
+    if (print) {
+        printf(" ");
+        for (int j = 0; j < kKinds; ++j) printf("%9s", npcName[NPC_MU2 + j]);
+        printf("    Average\n");
+        // A kept threshold shows the seven rows its chain uses; otherwise the whole short table.
+        const int threshold = static_cast<int>(score.secondary);
+        const bool profit = threshold > 0;
+        const int from = profit ? threshold - 6 : first;
+        const int to = profit ? threshold : last;
+        for (int lv = from; lv <= to; ++lv) printLevelRow(lv, table[lv]);
+        printf("\n");
+        if (profit) {
+            printf("Average Profit(100 AP): %.3lf\n", score.primary);
+            printf("Threshold Level: %d\n", threshold);
+        } else {
+            printf("No Profit\n");
+        }
+    }
+    return score;
+}
+
+bool AttrEvalLevel::isBest(const AttrScore&) const {
+    // No profit is so high that a better one cannot exist.
+    return false;
+}
+
+double AttrEvalLevel::getProfit(const AttrScore& score) const {
+    return score.primary;
+}
+
+void cmdAl() {
+    const char* word = nextToken();
+    const int rank = word ? rankNumber(word) : 0;
+    if (rank == 0) {
+        printf("Invalid parameters\n");
+        return;
+    }
+    AttrEvalLevel eval;
+    eval.rankSquare = rank * rank;
+    for (int j = 0; j < kKinds; ++j) {
+        const char* token = nextToken();
+        int level = 0;
+        if (!token || !parseIntArg(token, level) || level < kMinBaseLevel || level > kMaxBaseLevel) {
+            printf("Invalid parameters\n");
+            return;
+        }
+        eval.npcBaseLevel[j] = level;
+    }
+
+    const AttrPair best = calcAttr(eval);
+    if (signalCatch) printf("Calculation Interrupted\n");
+    if (best.second.primary == -1.0) {
+        printf("No Result\n");
+        return;
+    }
+    printResultHead(best.first);
+    // On the build's own seed the profit printed equals the one the search found.
+    eval.eval(best.first, true);
+}

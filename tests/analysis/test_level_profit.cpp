@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "analysis/level_profit.h"
+#include "analysis/winrate.h"
+#include "console/command_line.h"
+#include "engine/battle.h"
+#include "engine/npc_stats.h"
+#include "engine/pc_stats.h"
+#include "engine/prefixes.h"
+#include "tests/analysis/search_fixture.h"
+#include "tests/support/capture.h"
+
+namespace {
+
+constexpr int kStatForm = 1 << 29;
+
+// A PC given by its statistics; everything not named is 0.
+BStat statPc(int aatk, int maxHp, int speed) {
+    BStat s{};
+    s.role = ROLE_MO;
+    s.level = 100;
+    s.aatk = aatk;
+    s.maxHp = s.hp = maxHp;
+    s.speed = s.timing = speed;
+    s.auras = kStatForm;
+    return s;
+}
+
+// Fights the six kinds at level 1 (every base level 1). Absolute damage 1000 takes any of them
+// through its DI cap in at most four blows, and the PC, far faster, is hit only where REN lets the
+// NPC in; its 1000000 HP outlast every blow and reflection.
+BStat alwaysWins() {
+    return statPc(1000, 1000000, 1000);
+}
+
+// 1 HP, no speed: every kind strikes first and at least 1 damage gets through.
+BStat alwaysLoses() {
+    return statPc(0, 1, 0);
+}
+
+// No damage of its own (no attack, no shield for the MO skill to draw on), and so fast that the two
+// kinds with XIAO never act within 100 actions: every battle runs out drawn.
+BStat alwaysDraws() {
+    return statPc(0, 100000000, 1000);
+}
+
+struct LevelEvalTest : ::testing::Test {
+    SearchGlobalsGuard guard;
+    int savedTests = numTests, savedStart = startLevel;
+    double savedCi = ciTest;
+    BStat pcStat{};
+
+    static void SetUpTestSuite() {
+        if (auraRandCount == 1) initPrefTable();
+    }
+    void SetUp() override {
+        numTests = 5;
+        ciTest = 0;
+        startLevel = 0;
+    }
+    void TearDown() override {
+        numTests = savedTests;
+        startLevel = savedStart;
+        ciTest = savedCi;
+    }
+    // The user becomes the PC given by these statistics.
+    void useStat(const BStat& stat) {
+        pcStat = stat;
+        myself = userPc(1, 1);
+        myself.fixedStat = &pcStat;
+    }
+};
+
+AttrEvalLevel evaluator(int rank, int base) {
+    AttrEvalLevel e;
+    e.rankSquare = rank * rank;
+    for (int& b : e.npcBaseLevel) b = base;
+    return e;
+}
+
+const char* const kHeader = "       MU2     ZHU2    DENG2    SHOU2      YU2     HAO2    Average\n";
+
+std::string rows(int from, int to, const char* rates) {
+    std::string text;
+    char line[16];
+    for (int lv = from; lv <= to; ++lv) {
+        snprintf(line, sizeof line, "%02d:", lv);
+        text += std::string(line) + rates;
+    }
+    return text;
+}
+
+const char* const kAllWon = " 100.000% 100.000% 100.000% 100.000% 100.000% 100.000% 100.000%\n";
+const char* const kAllLost = "   0.000%   0.000%   0.000%   0.000%   0.000%   0.000%   0.000%\n";
+const char* const kAllDrawn = "  50.000%  50.000%  50.000%  50.000%  50.000%  50.000%  50.000%\n";
+
+TEST_F(LevelEvalTest, EveryWinFillsTheTableToTheTop) {
+    struct Case {
+        const char* name;
+        int rank;
+        int start;
+        double profit;
+        int threshold;
+    } cases[] = {
+        // profit(T) = 100 ((4T + 10)(E + 50) + 1600E) / 56 when every attempt succeeds.
+        {"rank C", 1, 0, 38375.0, 95},
+        {"rank SSS reaches 96", 12, 0, 547921.428571, 96},
+        {"start level 88", 1, 88, 38375.0, 95},
+        {"start level 88, SSS", 12, 88, 547921.428571, 96},
+    };
+    useStat(alwaysWins());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel = c.start;
+        AttrEvalLevel e = evaluator(c.rank, 1);
+        AttrScore score;
+        std::string out = captureStdout([&] { score = e.eval(AttrKey{}, true); });
+        char tail[96];
+        snprintf(tail, sizeof tail, "\nAverage Profit(100 AP): %.3lf\nThreshold Level: %d\n", c.profit,
+                 c.threshold);
+        EXPECT_EQ(out, kHeader + rows(c.threshold - 6, c.threshold, kAllWon) + tail);
+        EXPECT_NEAR(score.primary, c.profit, 1e-6);
+        EXPECT_EQ(score.secondary, c.threshold);
+        // Without the flag nothing is printed and the score is the same.
+        AttrScore quiet;
+        EXPECT_EQ(captureStdout([&] { quiet = e.eval(AttrKey{}, false); }), "");
+        EXPECT_EQ(quiet.primary, score.primary);
+        EXPECT_EQ(quiet.secondary, score.secondary);
+    }
+}
+
+TEST_F(LevelEvalTest, ALossAtTheStartLevelEndsTheTableWithNoProfit) {
+    useStat(alwaysLoses());
+    for (int start : {0, 37, 88}) {
+        SCOPED_TRACE(start);
+        startLevel = start;
+        AttrEvalLevel e = evaluator(12, 1);
+        AttrScore score;
+        std::string out = captureStdout([&] { score = e.eval(AttrKey{}, true); });
+        EXPECT_EQ(out, kHeader + rows(start, start, kAllLost) + "\nNo Profit\n");
+        EXPECT_EQ(score.primary, 0.0);
+        EXPECT_EQ(score.secondary, 0.0);
+    }
+}
+
+TEST_F(LevelEvalTest, ADrawnRowCountsAsHalfAndNeverStopsTheTable) {
+    useStat(alwaysDraws());
+    AttrEvalLevel e = evaluator(1, 1);
+    AttrScore score;
+    std::string out = captureStdout([&] { score = e.eval(AttrKey{}, true); });
+    // Every p = 1/2: P[0] = (0.3125, 0.125, 0.5625) and its rotations, pi = 1/3 each; the payouts rise
+    // with T, so the top level is best: profit(95) = 27155.957612 (worked out in exact fractions).
+    EXPECT_EQ(out, kHeader + rows(89, 95, kAllDrawn) +
+                       "\nAverage Profit(100 AP): 27155.958\nThreshold Level: 95\n");
+    EXPECT_NEAR(score.primary, 27155.957612, 1e-5);
+}
+
+// The table as the rules build it, fought here battle by battle on one state: rows from startLevel
+// up, the six kinds of a row in order, each NPC at (lv + 300) x base / 300.
+struct ReferenceTable {
+    LevelRow row[97];
+    int last;
+};
+
+ReferenceTable referenceTable(const BStat& pc, const int base[6], int top, int seed) {
+    ReferenceTable t{};
+    for (int lv = startLevel; lv <= top; ++lv) {
+        double sum = 0, weights = 0;
+        for (int j = 0; j < 6; ++j) {
+            NonPlayer npc{NPC_MU2 + j, (lv + 300) * base[j] / 300, 0, 0};
+            BStat enemy{};
+            prepareNpcBStat(npc, enemy);
+            int battles = 0, wins = 0, draws = 0;
+            for (;;) {
+                BattleResult r = calcBattle(pc, enemy, false, battles, &seed, false);
+                ++battles;
+                if (r.winner == 0) ++wins;
+                if (r.winner == 2) ++draws;
+                if (ciTest == 0) {
+                    if (battles == numTests) break;
+                } else {
+                    double lo, hi;
+                    ci(wins + draws / 2, battles, lo, hi);
+                    if (ciTest > hi - lo || battles >= 100000000) break;
+                }
+            }
+            const int decisive = battles - draws;
+            const double rate = decisive == 0 ? 0.5 : static_cast<double>(wins) / decisive;
+            const double weight = decisive == 0 ? 0.0 : static_cast<double>(decisive) / battles;
+            t.row[lv].rate[j] = rate;
+            sum += rate * weight;
+            weights += weight;
+        }
+        t.row[lv].rate[6] = weights == 0 ? 0.5 : sum / weights;
+        t.last = lv;
+        if (t.row[lv].rate[6] < 0.2) break;
+    }
+    return t;
+}
+
+std::string printedTable(const ReferenceTable& t, int first, const AttrScore& score) {
+    std::string text = kHeader;
+    const int threshold = static_cast<int>(score.secondary);
+    const int from = threshold > 0 ? threshold - 6 : first;
+    const int to = threshold > 0 ? threshold : t.last;
+    char line[128];
+    for (int lv = from; lv <= to; ++lv) {
+        snprintf(line, sizeof line, "%02d:", lv);
+        text += line;
+        for (int j = 0; j < 7; ++j) {
+            snprintf(line, sizeof line, " %7.3lf%%", t.row[lv].rate[j] * 100);
+            text += line;
+        }
+        text += "\n";
+    }
+    text += "\n";
+    if (threshold > 0) {
+        snprintf(line, sizeof line, "Average Profit(100 AP): %.3lf\nThreshold Level: %d\n", score.primary,
+                 threshold);
+        text += line;
+    } else {
+        text += "No Profit\n";
+    }
+    return text;
+}
+
+TEST_F(LevelEvalTest, BattlesRunOnTheKeysOwnStateRowByRowAndKindByKind) {
+    // A real build whose rates fall as the NPCs grow, so that the table stops part way, in
+    // fixed-count and in interval mode.
+    myself = userPc(1, 1);
+    myself.level = 60;
+    myself.power = 300;
+    struct Case {
+        const char* name;
+        int tests;
+        double ci;
+        int start;
+        int base[6];
+    } cases[] = {
+        {"fixed count", 20, 0, 0, {12, 11, 13, 8, 14, 1}},
+        {"interval mode", 1000, 0.3, 10, {12, 11, 13, 8, 14, 1}},
+        {"from level 60", 8, 0, 60, {11, 10, 12, 7, 13, 1}},
+    };
+    AttrKey key{};
+    const int16_t attr[6] = {60, 40, 30, 30, 20, 6};
+    for (int i = 0; i < 6; ++i) key.attr[i] = attr[i];
+    BStat pc{};
+    preparePcBStat(playerForKey(key), pc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        numTests = c.tests;
+        ciTest = c.ci;
+        startLevel = c.start;
+        AttrEvalLevel e = evaluator(3, 1);
+        for (int j = 0; j < 6; ++j) e.npcBaseLevel[j] = c.base[j];
+        ReferenceTable t = referenceTable(pc, c.base, 95, attrKeySeed(key));
+        AttrScore expected = bestThreshold(t.row, startLevel, t.last, 9);
+        AttrScore score;
+        std::string out = captureStdout([&] { score = e.eval(key, true); });
+        EXPECT_EQ(out, printedTable(t, startLevel, expected));
+        EXPECT_LT(t.last, 95);  // the table stops below 20% before the top
+        EXPECT_EQ(score.primary, expected.primary);
+        EXPECT_EQ(score.secondary, expected.secondary);
+    }
+}
+
+TEST_F(LevelEvalTest, ScoresNeverEndTheSearchAndReportTheirProfit) {
+    AttrEvalLevel e = evaluator(1, 1);
+    const AttrEval& base = e;
+    for (AttrScore s : {AttrScore{38375.0, 95}, AttrScore{0, 0}, AttrScore{1e300, 96}}) {
+        EXPECT_FALSE(base.isBest(s));
+        EXPECT_EQ(base.getProfit(s), s.primary);
+        EXPECT_EQ(base.getWinRate(s), -1.0);
+    }
+}
+
+// Runs "al" with the arguments after the command word.
+std::string runAl(const char* arguments) {
+    static char line[256];
+    snprintf(line, sizeof line, "al %s", arguments);
+    firstToken(line);
+    return captureStdout(cmdAl);
+}
+
+TEST_F(LevelEvalTest, RejectsEveryBadArgumentBeforeSearching) {
+    const char* const bad[] = {
+        "",
+        "s 1 1 1 1 1 1",     // rank words are upper case
+        "D 1 1 1 1 1 1",     // not a rank
+        "CCCC 1 1 1 1 1 1",  // not a rank
+        "C 1 1 1 1 1",       // five levels
+        "C 0 1 1 1 1 1",     // below 1
+        "C 1 1 1 1 1 4001",  // above 4000
+        "C 1 1 -1 1 1 1",    // below 1
+        "C 1 1 x 1 1 1",     // not a number
+        "C 1 1 1 1 1 x1",    // not a number
+        "SSS 99999999999 1 1 1 1 1",
+    };
+    useStat(alwaysLoses());
+    for (const char* args : bad) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(runAl(args), "Invalid parameters\n");
+        EXPECT_TRUE(attrSeed.empty());  // no search has begun
+    }
+}
+
+TEST_F(LevelEvalTest, ALevelTakesTheLeadingDigitsOfItsToken) {
+    useStat(alwaysLoses());
+    // A small search: 2 free points on a grid of 1 and five single auras.
+    totalAttr = 8;
+    for (int& m : maxAttr) m = 3;
+    auraMax = 0;
+    std::string out = runAl("C 12x 1 +1 1 4000 0001 and more");
+    EXPECT_EQ(out.find("Invalid parameters"), std::string::npos);
+    EXPECT_NE(out.find("Attribute Result:\n"), std::string::npos);
+    EXPECT_NE(out.find("\nNo Profit\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// Interrupting a running search of the 64-bit program: at every moment it prints "Calculation
+// Interrupted", then the best build found so far or "No Result", and goes back to the menu.
+// (The 32-bit program runs under qemu here, which itself crashes on a signal to a threaded process.)
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/process.h"
+
+namespace {
+
+long long nowMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
+}
+
+struct Session {
+    std::string out;
+    int status = -1;  // exit status, -1 when killed
+    bool timedOut = false;
+    bool sent = false;
+    std::string outWhenSent;
+};
+
+// Runs quelm on the configuration with the input; once `ready` holds for the output so far, it waits
+// `delayMs` and sends the signal, once.
+Session runAndInterrupt(const std::string& config, const std::string& input,
+                        const std::function<bool(const std::string&)>& ready, int delayMs, int sig) {
+    Session s;
+    FILE* in = tmpfile();
+    fwrite(input.data(), 1, input.size(), in);
+    fflush(in);
+    rewind(in);
+    int outPipe[2];
+    if (pipe(outPipe) != 0) return s;
+    const std::string program = quelmCommand()[0];
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fileno(in), 0);
+        dup2(outPipe[1], 1);
+        close(outPipe[0]);
+        close(outPipe[1]);
+        execl(program.c_str(), program.c_str(), config.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(outPipe[1]);
+    fclose(in);
+    const long long start = nowMs();
+    long long sendAt = -1;
+    char chunk[65536];
+    for (;;) {
+        const long long now = nowMs();
+        if (now - start > 300000) {
+            s.timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (!s.sent && sendAt < 0 && ready(s.out)) sendAt = now + delayMs;
+        if (!s.sent && sendAt >= 0 && now >= sendAt) {
+            kill(pid, sig);
+            s.sent = true;
+            s.outWhenSent = s.out;
+        }
+        pollfd pfd{outPipe[0], POLLIN, 0};
+        if (poll(&pfd, 1, 10) > 0) {
+            ssize_t n = read(outPipe[0], chunk, sizeof chunk);
+            if (n <= 0) break;
+            s.out.append(chunk, n);
+        }
+    }
+    close(outPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!s.timedOut && WIFEXITED(status)) s.status = WEXITSTATUS(status);
+    return s;
+}
+
+// A MO with 246 free points, four empty slots with 20 candidates each and three free aura slots: a
+// space of 484323840000 builds, against one NPC that the best builds beat about a third of the time.
+std::string writeConfig() {
+    std::string text = "400\nMO 100 100 3 0\n10 10 10 10 10 10\nNONE\nNONE\nNONE\nNONE\n0\n";
+    text += "NPC\nMU2 40 0\nENDNPC\nGEAR\n";
+    for (int level = 1; level <= 20; ++level)
+        for (const char* type : {"SWORD", "BOW", "GLOVES", "PLATE", "SCARF"})
+            text += std::string(type) + " " + std::to_string(level) + " 100 100 100 100 0\n";
+    text += "ENDGEAR\nTESTS 20000\nEND\n";
+    char path[] = "/tmp/quelm-interrupt-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return "";
+    if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) path[0] = '\0';
+    close(fd);
+    return path;
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// The progress of the last progress line, in percent; -1 when there is none.
+double lastProgress(const std::string& out) {
+    const size_t at = out.rfind("\rProgress: ");
+    if (at == std::string::npos) return -1;
+    return atof(out.c_str() + at + 11);
+}
+
+const char* const kMenuEnd = "<enemy> := NPC <n> | PC <n> | PC <alias> | <NPCType> <Level> <PrefixCount>\n";
+
+// What the interrupted search printed after its time, up to the menu that follows.
+std::string afterSearch(const std::string& out) {
+    const size_t time = out.find("\rTime used: ");
+    if (time == std::string::npos) return "";
+    const size_t begin = out.find('\n', time) + 1;
+    return out.substr(begin, out.find("\nNumber of threads", begin) - begin);
+}
+
+class Interrupt : public ::testing::Test {
+  protected:
+    static std::string config;
+    static void SetUpTestSuite() { config = writeConfig(); }
+    static void TearDownTestSuite() { unlink(config.c_str()); }
+
+    // The interrupted session goes on: a small search afterwards runs to its end undisturbed.
+    static constexpr const char* kAfter = "tests 5\nseedmax 10\nanpc\nq\n";
+
+    void expectBackAtTheMenu(const Session& s) {
+        ASSERT_FALSE(s.timedOut);
+        EXPECT_TRUE(s.sent);
+        EXPECT_EQ(s.status, 0);
+        EXPECT_EQ(count(s.out, "Calculation Interrupted\n"), 1);
+        const size_t last = s.out.rfind("Attribute Result:\n");
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_GT(last, s.out.find("Calculation Interrupted\n"));
+        EXPECT_NE(s.out.find("Average Win Rate : ", last), std::string::npos);
+        EXPECT_EQ(s.out.substr(s.out.size() - strlen(kMenuEnd)), kMenuEnd);
+    }
+};
+
+std::string Interrupt::config;
+
+TEST_F(Interrupt, WhileTheSeedListIsBuiltNothingIsEvaluated) {
+    ASSERT_FALSE(config.empty());
+    // Sampling three million seeds takes a few seconds; the signal comes just after "anpc" began.
+    const std::string input = std::string("seedmax 3000000\nverbose 1\nanpc\n") + kAfter;
+    Session s = runAndInterrupt(
+        config, input, [](const std::string& out) { return count(out, kMenuEnd) == 3; }, 150, SIGINT);
+    EXPECT_EQ(s.outWhenSent.find("Attribute seed count"), std::string::npos);
+    EXPECT_EQ(afterSearch(s.out), "Calculation Interrupted\nNo Result\n");
+    expectBackAtTheMenu(s);
+}
+
+TEST_F(Interrupt, InTheSeedStageTheBestSeedSoFarIsPrinted) {
+    ASSERT_FALSE(config.empty());
+    // 20000 seeds of 20000 battles each: the driver keeps the task queue full for minutes.
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        const std::string input = std::string("seedmax 20000\nverbose 1\nanpc\n") + kAfter;
+        Session s = runAndInterrupt(
+            config, input,
+            [](const std::string& out) { return out.find(" Best result: ") != std::string::npos; }, 0, sig);
+        // The seeds weigh 20000 / (20000 + 1000 x 8 stages) of the progress line.
+        EXPECT_LT(lastProgress(s.outWhenSent), 100.0 * 20000 / 28000);
+        EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u);
+        expectBackAtTheMenu(s);
+    }
+}
+
+TEST_F(Interrupt, InALaterStageTheBestBuildSoFarIsPrinted) {
+    ASSERT_FALSE(config.empty());
+    // 40 seeds weigh 40 / 8040 = 0.50% of the line; past 1% the neighbourhoods are being evaluated.
+    const std::string input = std::string("seedmax 40\nverbose 1\nanpc\n") + kAfter;
+    Session s = runAndInterrupt(
+        config, input, [](const std::string& out) { return lastProgress(out) >= 1.0; }, 0, SIGINT);
+    EXPECT_GE(lastProgress(s.outWhenSent), 1.0);
+    EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u);
+    expectBackAtTheMenu(s);
+}
+
+}  // namespace

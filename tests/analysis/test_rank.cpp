@@ -48,7 +48,7 @@ BStat wall(int role = ROLE_MO) {
     return fighter(role, 0, 100000);
 }
 
-struct PcSpec {
+struct PcEntry {
     int sides;
     const char* alias;
     BStat stat;
@@ -103,26 +103,26 @@ struct RankTest : ::testing::Test {
         rankThreadCreate = savedCreate;
     }
 
-    void addPc(const PcSpec& spec) {
+    void addPc(const PcEntry& entry) {
         Player p{};
-        p.role = spec.role;
+        p.role = entry.role;
         p.level = 100;
-        p.sides = spec.sides;
+        p.sides = entry.sides;
         p.weight = 1;
-        p.alias = spec.alias;
-        BStat stat = spec.stat;
-        stat.role = spec.role;
+        p.alias = entry.alias;
+        BStat stat = entry.stat;
+        stat.role = entry.role;
         pcEnemy.push_back(p);
         pcEnemyStat.push_back(stat);
-        if (spec.sides & 1) ++pcAtkCount;
-        if (spec.sides & 2) ++pcDefCount;
+        if (entry.sides & 1) ++pcAtkCount;
+        if (entry.sides & 2) ++pcDefCount;
     }
-    void configure(const std::vector<PcSpec>& pcs, const BStat& me) {
+    void configure(const std::vector<PcEntry>& pcs, const BStat& me) {
         pcEnemy.clear();
         pcEnemyStat.clear();
         pcAtkCount = 0;
         pcDefCount = 0;
-        for (const PcSpec& spec : pcs) addPc(spec);
+        for (const PcEntry& entry : pcs) addPc(entry);
         myStat = me;
     }
 };
@@ -139,7 +139,7 @@ int lockedAliveCount() {
 
 struct TableCase {
     const char* name;
-    std::vector<PcSpec> pcs;
+    std::vector<PcEntry> pcs;
     BStat me;
     int tasks;
     const char* table;

@@ -121,13 +121,8 @@ void cmdAl() {
         eval.npcBaseLevel[j] = level;
     }
 
-    const AttrPair best = calcAttr(eval);
-    if (signalCatch) printf("Calculation Interrupted\n");
-    if (best.second.primary == -1.0) {
-        printf("No Result\n");
-        return;
-    }
-    printResultHead(best.first);
+    AttrPair best;
+    if (!searchAndPrintHead(eval, best)) return;
     // On the build's own seed the profit printed equals the one the search found.
     eval.eval(best.first, true);
 }

@@ -160,3 +160,14 @@ void printResultHead(const AttrKey& key) {
     key.print();
     printf("\n");
 }
+
+bool searchAndPrintHead(const AttrEval& eval, AttrPair& best) {
+    best = calcAttr(eval);
+    if (signalCatch) printf("Calculation Interrupted\n");
+    if (best.second.primary == -1.0) {
+        printf("No Result\n");
+        return false;
+    }
+    printResultHead(best.first);
+    return true;
+}

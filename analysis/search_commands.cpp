@@ -12,13 +12,8 @@ namespace {
 using ScoreFunction = AttrScore (*)(const BStat&, bool, bool, int*);
 
 void searchAndReport(const AttrEval& eval, ScoreFunction score) {
-    const AttrPair best = calcAttr(eval);
-    if (signalCatch) printf("Calculation Interrupted\n");
-    if (best.second.primary == -1.0) {
-        printf("No Result\n");
-        return;
-    }
-    printResultHead(best.first);
+    AttrPair best;
+    if (!searchAndPrintHead(eval, best)) return;
     // The build's own seed and the same settings replay the search's battles, so the average printed
     // here is the score the search found.
     BStat stat{};

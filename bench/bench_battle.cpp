@@ -7,16 +7,13 @@
 #include "engine/pc_stats.h"
 #include "engine/prefixes.h"
 #include "engine/tables.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
-Gear gear(int type, int level) {
-    Gear g{};
-    g.type = type;
-    g.level = level;
-    for (int& p : g.pct) p = 110;
-    g.mystery = true;
-    return g;
+// Gear of level 250 as a strong build wears it: every percentage 110, the mystery unlocked.
+Gear gear(int type) {
+    return gearOf(type, 250, 110, true);
 }
 
 // A level-300 fighter with a typical spread of attributes, four pieces of gear and five auras.
@@ -29,10 +26,10 @@ Player warrior() {
     const int attrs[6] = {360, 200, 40, 160, 106, 40};
     for (int i = 0; i < 6; ++i) p.attr[i] = attrs[i];
     p.auraMask = AURA_BI | AURA_XUE | AURA_CI | AURA_JU | AURA_HONG;
-    p.gear[0] = gear(GEAR_CLAYMORE, 250);
-    p.gear[1] = gear(GEAR_VULTURE, 250);
-    p.gear[2] = gear(GEAR_THORN, 250);
-    p.gear[3] = gear(GEAR_TIARA, 250);
+    p.gear[0] = gear(GEAR_CLAYMORE);
+    p.gear[1] = gear(GEAR_VULTURE);
+    p.gear[2] = gear(GEAR_THORN);
+    p.gear[3] = gear(GEAR_TIARA);
     p.amulet[AMUL_PATK] = 5;
     p.amulet[AMUL_HP] = 5;
     p.sides = 3;
@@ -50,25 +47,13 @@ Player mage() {
     const int attrs[6] = {40, 150, 380, 60, 226, 50};
     for (int i = 0; i < 6; ++i) p.attr[i] = attrs[i];
     p.auraMask = AURA_MO | AURA_SHENG | AURA_DIAN | AURA_DI | AURA_ZHI;
-    p.gear[0] = gear(GEAR_WAND, 250);
-    p.gear[1] = gear(GEAR_BRACELET, 250);
-    p.gear[2] = gear(GEAR_CLOAK, 250);
-    p.gear[3] = gear(GEAR_SCARF, 250);
+    p.gear[0] = gear(GEAR_WAND);
+    p.gear[1] = gear(GEAR_BRACELET);
+    p.gear[2] = gear(GEAR_CLOAK);
+    p.gear[3] = gear(GEAR_SCARF);
     p.sides = 3;
     p.weight = 1.0;
     return p;
-}
-
-BStat pc(const Player& player) {
-    BStat s{};
-    preparePcBStat(player, s);
-    return s;
-}
-
-BStat npc(int type, int level, int prefixCount, int prefix) {
-    BStat s{};
-    prepareNpcBStat(NonPlayer{type, level, prefixCount, prefix}, s);
-    return s;
 }
 
 struct Pairing {
@@ -81,12 +66,12 @@ struct Pairing {
 std::vector<Pairing>& pairings() {
     static std::vector<Pairing> list = [] {
         initPrefTable();
-        const BStat me = pc(warrior());
+        const BStat me = prepared(warrior());
         std::vector<Pairing> v;
         for (int type = NPC_MU; type <= NPC_HAO2; ++type)
-            v.push_back({me, npc(type, 300, type <= NPC_SHOU ? 2 : 0, 0)});
-        v.push_back({me, pc(mage())});
-        v.push_back({me, npc(NPC_LIU, 300, 0, 0x3fffffff)});
+            v.push_back({me, prepared(npcOf(type, 300, type <= NPC_SHOU ? 2 : 0))});
+        v.push_back({me, prepared(mage())});
+        v.push_back({me, prepared(npcOf(NPC_LIU, 300, 0, 0x3fffffff))});
         return v;
     }();
     return list;

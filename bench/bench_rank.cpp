@@ -3,14 +3,15 @@
 // the longest pairs (two shielded casters wearing each other down) bound the speed-up when there
 // are few pairs per thread.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "analysis/rank.h"
 #include "console/settings.h"
 #include "engine/pc_stats.h"
 #include "engine/prefixes.h"
 #include "engine/tables.h"
+#include "tests/support/capture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/globals_guard.h"
 
 namespace {
 
@@ -96,13 +97,7 @@ Player playerOf(const Build& b, const char* alias) {
     p.auraSlots = 5;
     for (int i = 0; i < 6; ++i) p.attr[i] = b.attr[i];
     p.auraMask = b.auras;
-    for (int s = 0; s < 4; ++s) {
-        Gear& g = p.gear[s];
-        g.type = b.gear[s];
-        g.level = 250;
-        for (int& pct : g.pct) pct = 110;
-        g.mystery = true;
-    }
+    for (int s = 0; s < 4; ++s) p.gear[s] = gearOf(b.gear[s], 250, 110, true);
     p.sides = b.sides;
     p.weight = 1.0;
     p.alias = alias;
@@ -116,8 +111,7 @@ void setUp(int count) {
     if (!once) {
         once = true;
         initPrefTable();
-        pthread_attr_init(&threadAttr);
-        pthread_attr_setdetachstate(&threadAttr, PTHREAD_CREATE_DETACHED);
+        initThreadAttr();
     }
     static const char* const aliases[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
     pcEnemy.clear();
@@ -125,33 +119,16 @@ void setUp(int count) {
     pcAtkCount = pcDefCount = 0;
     for (int i = 0; i < count; ++i) {
         Player p = playerOf(kBuilds[i], aliases[i]);
-        BStat s{};
-        preparePcBStat(p, s);
         pcEnemy.push_back(p);
-        pcEnemyStat.push_back(s);
+        pcEnemyStat.push_back(prepared(p));
         if (p.sides & 1) ++pcAtkCount;
         if (p.sides & 2) ++pcDefCount;
     }
     myself = playerOf(kBuilds[0], "");
-    myStat = BStat{};
-    preparePcBStat(myself, myStat);
+    myStat = prepared(myself);
     numTests = 2000;
     ciTest = 0;
     verbose = false;
-}
-
-// Runs body with standard output sent to /dev/null.
-template <class F>
-void quietly(F body) {
-    fflush(stdout);
-    int saved = dup(1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    body();
-    fflush(stdout);
-    dup2(saved, 1);
-    close(null);
-    close(saved);
 }
 
 void BM_Rank(benchmark::State& state) {

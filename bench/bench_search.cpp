@@ -1,8 +1,6 @@
 // The search's own costs, apart from the battles: key hashing, building a large seed list, and the
 // driver and pool per evaluated build with an evaluator that does no work.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -13,51 +11,23 @@
 #include "analysis/worker_pool.h"
 #include "console/settings.h"
 #include "engine/tables.h"
+#include "tests/support/capture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/globals_guard.h"
 
 namespace {
 
-void initThreads() {
-    static bool done = false;
-    if (done) return;
-    pthread_attr_init(&threadAttr);
-    pthread_attr_setdetachstate(&threadAttr, PTHREAD_CREATE_DETACHED);
-    done = true;
-}
-
 // A user of level 100 with two free aura slots and 254 candidates in every gear slot.
 void setUpUser() {
-    myself = Player{};
-    myself.role = ROLE_MO;
-    myself.level = 100;
-    myself.auraSlots = 2;
-    for (int& a : myself.attr) a = 10;
+    myself = moPlayer(100, 10, 2);
     totalAttr = 306;
     for (int& m : maxAttr) m = 301;
     auraMax = 20;
-    Gear none{};
     const int types[4] = {GEAR_SWORD, GEAR_GLOVES, GEAR_PLATE, GEAR_SCARF};
     for (int s = 0; s < 4; ++s) {
-        gears[s].assign(1, none);
-        Gear g{};
-        g.type = types[s];
-        g.level = 100;
-        for (int& p : g.pct) p = 100;
-        gears[s].resize(255, g);
+        gears[s].assign(1, Gear{});
+        gears[s].resize(255, gearOf(types[s]));
     }
-}
-
-// Runs body with standard output sent to /dev/null.
-template <class F>
-void quietly(F body) {
-    fflush(stdout);
-    int saved = dup(1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    body();
-    fflush(stdout);
-    dup2(saved, 1);
-    close(null);
-    close(saved);
 }
 
 void BM_KeyHash(benchmark::State& state) {
@@ -95,7 +65,7 @@ struct FreeEval : AttrEval {
 };
 
 void BM_SearchOverhead(benchmark::State& state) {
-    initThreads();
+    initThreadAttr();
     setUpUser();
     attrSeedMax = 20000;
     numThreads = static_cast<int>(state.range(0));

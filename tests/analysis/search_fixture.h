@@ -1,81 +1,33 @@
-// Test support for the search tests: a user PC builder, and a guard that saves the configuration and
-// search globals that a test sets and puts them back afterwards.
+// Test support for the search tests: the start every search test shares, a user PC builder, and a
+// thread creation that always fails.
 #pragma once
 
 #include <pthread.h>
 
-#include <vector>
+#include <cerrno>
 
 #include "analysis/seeds.h"
-#include "analysis/worker_pool.h"
 #include "console/settings.h"
 #include "engine/tables.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/globals_guard.h"
 
-// Start-up makes every thread detached; the tests do the same once.
-inline void initThreadAttr() {
-    static bool done = false;
-    if (done) return;
-    pthread_attr_init(&threadAttr);
-    pthread_attr_setdetachstate(&threadAttr, PTHREAD_CREATE_DETACHED);
-    done = true;
-}
-
-// A user PC of role MO with all six attributes `attr`, no auras, no gear.
+// A user PC of role MO at level 100 with all six attributes `attr`, no auras, no gear.
 inline Player userPc(int attr, int auraSlots) {
-    Player p{};
-    p.role = ROLE_MO;
-    p.level = 100;
-    p.auraSlots = auraSlots;
-    for (int& a : p.attr) a = attr;
-    p.sides = 3;
-    p.weight = 1;
-    return p;
+    return moPlayer(100, attr, auraSlots);
 }
 
-inline Gear gearOf(int type, int level = 100) {
-    Gear g{};
-    g.type = type;
-    g.level = level;
-    for (int& pct : g.pct) pct = 100;
-    return g;
-}
-
-struct SearchGlobalsGuard {
-    Player savedMyself = myself;
-    std::vector<Gear> savedGears[4] = {gears[0], gears[1], gears[2], gears[3]};
-    int savedAuraMax = auraMax, savedTotalAttr = totalAttr, savedAuraFilter = auraFilter;
-    int savedMaxAttr[6];
-    int savedSeedMax = attrSeedMax, savedInitStep = initStep, savedRseed = rseedGlobal;
-    int savedThreads = numThreads;
-    bool savedVerbose = verbose;
-    std::vector<AttrKey> savedSeed = attrSeed;
-    int64_t savedSeedTotal = attrSeedTotal;
-    ProgressModel savedPm = pm;
-    int (*savedCreate)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) = poolThreadCreate;
-
+// Saves every global (see GlobalsGuard) and starts from no seed list and, in every slot, only the
+// gear the user wears.
+struct SearchGlobalsGuard : GlobalsGuard {
     SearchGlobalsGuard() {
         initThreadAttr();
-        for (int i = 0; i < 6; ++i) savedMaxAttr[i] = maxAttr[i];
-        // Every slot holds at least the gear the user wears.
         for (auto& list : gears) list.assign(1, gearOf(GEAR_NONE, 0));
         attrSeed.clear();
     }
-    ~SearchGlobalsGuard() {
-        myself = savedMyself;
-        for (int i = 0; i < 4; ++i) gears[i] = savedGears[i];
-        auraMax = savedAuraMax;
-        totalAttr = savedTotalAttr;
-        auraFilter = savedAuraFilter;
-        for (int i = 0; i < 6; ++i) maxAttr[i] = savedMaxAttr[i];
-        attrSeedMax = savedSeedMax;
-        initStep = savedInitStep;
-        rseedGlobal = savedRseed;
-        numThreads = savedThreads;
-        verbose = savedVerbose;
-        attrSeed = savedSeed;
-        attrSeedTotal = savedSeedTotal;
-        pm = savedPm;
-        poolThreadCreate = savedCreate;
-        signalCatch = false;
-    }
 };
+
+// A thread creation that always fails.
+inline int refuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
+    return EAGAIN;
+}

@@ -168,7 +168,6 @@ TEST_F(PrintKey, ResultHeadWithGrowthOnlyForWuXiXia) {
         {ROLE_XIA, 9, "XIA G=9 100 3 2 4\n"}, {ROLE_XIA, 0, "XIA 100 3 2 4\n"},
         {ROLE_MO, 5, "MO 100 3 2 4\n"},       {ROLE_MIN, 7, "MIN 100 3 2 4\n"},
     };
-    const std::string savedText = wishAmuletText;
     wishAmuletText = "WISH 0 0 0 0 0 0 0 0 0 0 0 0 0 0\nAMULET STR 10 CRT 3 ENDAMULET\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -183,7 +182,6 @@ TEST_F(PrintKey, ResultHeadWithGrowthOnlyForWuXiXia) {
         EXPECT_EQ(out, std::string("Attribute Result:\n") + c.line + wishAmuletText +
                            "7 0 0 0 0 0 \nNONE\nNONE\nNONE\nNONE\n0\n\n");
     }
-    wishAmuletText = savedText;
 }
 
 }  // namespace

@@ -12,12 +12,10 @@
 #include "engine/pc_stats.h"
 #include "engine/prefixes.h"
 #include "engine/tables.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/globals_guard.h"
 
 namespace {
-
-Gear gear(int type, int level, int pct) {
-    return Gear{type, level, {pct, pct, pct, pct}, false};
-}
 
 // A level-150 YI with gear in every slot, as a configuration would give it.
 Player sampleMyself() {
@@ -31,10 +29,10 @@ Player sampleMyself() {
     const int attr[6] = {120, 90, 40, 110, 40, 70};
     for (int i = 0; i < 6; ++i) p.attr[i] = attr[i];
     p.auraMask = AURA_SHI | AURA_XIN | AURA_FENG;
-    p.gear[0] = gear(GEAR_SWORD, 150, 120);
-    p.gear[1] = gear(GEAR_GLOVES, 150, 110);
-    p.gear[2] = gear(GEAR_PLATE, 150, 100);
-    p.gear[3] = gear(GEAR_SCARF, 150, 130);
+    p.gear[0] = gearOf(GEAR_SWORD, 150, 120);
+    p.gear[1] = gearOf(GEAR_GLOVES, 150, 110);
+    p.gear[2] = gearOf(GEAR_PLATE, 150, 100);
+    p.gear[3] = gearOf(GEAR_SCARF, 150, 130);
     p.wish[0] = 20;
     p.amulet[6] = 5;
     p.sides = 3;
@@ -51,25 +49,15 @@ AttrKey keyOf(const Player& p) {
     return key;
 }
 
-// Saves the configuration and settings that these tests set.
 struct EvaluatorTest : ::testing::Test {
-    Player savedMyself = myself;
-    std::vector<Gear> savedGears[4] = {gears[0], gears[1], gears[2], gears[3]};
-    std::vector<NonPlayer> savedNpc = npcEnemy;
-    std::vector<BStat> savedNpcStat = npcEnemyStat;
-    std::vector<Player> savedPc = pcEnemy;
-    std::vector<BStat> savedPcStat = pcEnemyStat;
-    int savedTests = numTests, savedDefMode = defMode;
-    double savedCi = ciTest;
+    GlobalsGuard guard;
 
-    static void SetUpTestSuite() {
-        if (auraRandCount == 1) initPrefTable();
-    }
+    static void SetUpTestSuite() { buildPrefixTables(); }
     void SetUp() override {
         myself = sampleMyself();
         for (int k = 0; k < 4; ++k) gears[k] = {myself.gear[k]};
-        gears[0].push_back(gear(GEAR_BOW, 150, 140));
-        gears[2].push_back(gear(GEAR_CLOAK, 150, 90));
+        gears[0].push_back(gearOf(GEAR_BOW, 150, 140));
+        gears[2].push_back(gearOf(GEAR_CLOAK, 150, 90));
         npcEnemy.clear();
         npcEnemyStat.clear();
         pcEnemy.clear();
@@ -78,29 +66,13 @@ struct EvaluatorTest : ::testing::Test {
         ciTest = 0;
         defMode = 2;
     }
-    void TearDown() override {
-        myself = savedMyself;
-        for (int k = 0; k < 4; ++k) gears[k] = savedGears[k];
-        npcEnemy = savedNpc;
-        npcEnemyStat = savedNpcStat;
-        pcEnemy = savedPc;
-        pcEnemyStat = savedPcStat;
-        numTests = savedTests;
-        defMode = savedDefMode;
-        ciTest = savedCi;
-    }
-
     void addNpc(const NonPlayer& npc) {
-        BStat stat{};
-        prepareNpcBStat(npc, stat);
         npcEnemy.push_back(npc);
-        npcEnemyStat.push_back(stat);
+        npcEnemyStat.push_back(prepared(npc));
     }
-    void addPc(Player pc) {
-        BStat stat{};
-        preparePcBStat(pc, stat);
+    void addPc(const Player& pc) {
         pcEnemy.push_back(pc);
-        pcEnemyStat.push_back(stat);
+        pcEnemyStat.push_back(prepared(pc));
     }
     void addRealisticOpponents() {
         addNpc(NonPlayer{NPC_MU, 150, 2, 1});
@@ -152,7 +124,7 @@ TEST(Evaluators, BestOnlyAtAWinRateOfExactlyOne) {
 }
 
 TEST_F(EvaluatorTest, PlayerForKeyTakesAttributesGearAndAurasFromTheKey) {
-    for (int i = 0; i < 201; ++i) gears[1].push_back(gear(GEAR_RING, i + 1, 100));
+    for (int i = 0; i < 201; ++i) gears[1].push_back(gearOf(GEAR_RING, i + 1, 100));
     AttrKey key{};
     const int16_t attr[6] = {1, 32767, -1, 300, 0, 7};
     for (int i = 0; i < 6; ++i) key.attr[i] = attr[i];
@@ -188,8 +160,7 @@ TEST_F(EvaluatorTest, EvalScoresThePreparedBuildOnTheKeysOwnSeed) {
     addRealisticOpponents();
     AttrKey key = keyOf(myself);
     key.gearIndex[0] = 1;
-    BStat stat{};
-    preparePcBStat(playerForKey(key), stat);
+    const BStat stat = prepared(playerForKey(key));
 
     int seed = attrKeySeed(key);
     const AttrScore npcExpected = calcScoreNpc(stat, false, false, &seed);

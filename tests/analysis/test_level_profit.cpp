@@ -50,22 +50,13 @@ BStat alwaysDraws() {
 
 struct LevelEvalTest : ::testing::Test {
     SearchGlobalsGuard guard;
-    int savedTests = numTests, savedStart = startLevel;
-    double savedCi = ciTest;
     BStat pcStat{};
 
-    static void SetUpTestSuite() {
-        if (auraRandCount == 1) initPrefTable();
-    }
+    static void SetUpTestSuite() { buildPrefixTables(); }
     void SetUp() override {
         numTests = 5;
         ciTest = 0;
         startLevel = 0;
-    }
-    void TearDown() override {
-        numTests = savedTests;
-        startLevel = savedStart;
-        ciTest = savedCi;
     }
     // The user becomes the PC given by these statistics.
     void useStat(const BStat& stat) {

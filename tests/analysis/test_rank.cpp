@@ -14,6 +14,8 @@
 #include "engine/tables.h"
 #include "tests/analysis/search_fixture.h"
 #include "tests/support/capture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/globals_guard.h"
 
 namespace {
 
@@ -22,17 +24,7 @@ namespace {
 // nobody has a shield, so every action is a plain hit. At equal speed the attacker acts first.
 
 BStat fighter(int role, int patk, int reduction, int speed = 100) {
-    BStat s{};
-    s.role = role;
-    s.level = 100;
-    s.maxHp = 60;
-    s.hp = 60;
-    s.patk = patk;
-    s.speed = speed;
-    s.timing = speed;
-    s.pdr = reduction;
-    s.mdr = reduction;
-    return s;
+    return plainHitter(role, 60, patk, reduction, speed);
 }
 
 // Kills anyone it can hurt with its first hit.
@@ -55,26 +47,15 @@ struct PcEntry {
     int role = ROLE_MO;
 };
 
-// A failing thread creation, and one that refuses every second call.
-int refuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
-    return 11;  // EAGAIN
-}
+// A thread creation that refuses every second call.
 int createCalls;
 int refuseEverySecond(pthread_t* thread, const pthread_attr_t* attr, void* (*entry)(void*), void* arg) {
     if (createCalls++ % 2 == 1) return 11;
     return pthread_create(thread, attr, entry, arg);
 }
 
-// Saves every global these tests set and puts it back afterwards.
 struct RankTest : ::testing::Test {
-    std::vector<Player> savedPc = pcEnemy;
-    std::vector<BStat> savedPcStat = pcEnemyStat;
-    BStat savedMe = myStat;
-    int savedAtk = pcAtkCount, savedDef = pcDefCount, savedTests = numTests, savedThreads = numThreads;
-    int savedSeed = rseedGlobal;
-    double savedCi = ciTest;
-    bool savedVerbose = verbose;
-    int (*savedCreate)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) = rankThreadCreate;
+    GlobalsGuard guard;
 
     void SetUp() override {
         initThreadAttr();
@@ -89,26 +70,11 @@ struct RankTest : ::testing::Test {
         rseedGlobal = 12345;
         createCalls = 0;
     }
-    void TearDown() override {
-        pcEnemy = savedPc;
-        pcEnemyStat = savedPcStat;
-        myStat = savedMe;
-        pcAtkCount = savedAtk;
-        pcDefCount = savedDef;
-        numTests = savedTests;
-        numThreads = savedThreads;
-        rseedGlobal = savedSeed;
-        ciTest = savedCi;
-        verbose = savedVerbose;
-        rankThreadCreate = savedCreate;
-    }
 
     void addPc(const PcEntry& entry) {
-        Player p{};
+        Player p = moPlayer(100, 0, 0);
         p.role = entry.role;
-        p.level = 100;
         p.sides = entry.sides;
-        p.weight = 1;
         p.alias = entry.alias;
         BStat stat = entry.stat;
         stat.role = entry.role;
@@ -315,6 +281,7 @@ TEST_F(RankTest, OneWorkerRunsTheQueueInOrderOnOneSteppedState) {
     configure({{3, "a", gambler(60)}, {3, "b", gambler(50)}}, gambler(55));
     numTests = 200;
     const std::vector<std::pair<int, int>> order = {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}};
+    const auto threadCreate = rankThreadCreate;
     for (double threshold : {0.0, 0.2}) {
         SCOPED_TRACE(threshold);
         ciTest = threshold;
@@ -333,7 +300,7 @@ TEST_F(RankTest, OneWorkerRunsTheQueueInOrderOnOneSteppedState) {
         rankThreadCreate = refuseThread;
         EXPECT_EQ(captureStdout(cmdRank), first);
         expectScoresOf(sums);
-        rankThreadCreate = savedCreate;
+        rankThreadCreate = threadCreate;
     }
 }
 

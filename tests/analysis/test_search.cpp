@@ -321,10 +321,6 @@ TEST_F(SearchRepeat, SameResultWhateverTheThreadsAndTheRun) {
     EXPECT_GT(runs[0].result.second.primary, 0);
 }
 
-int refuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
-    return EAGAIN;
-}
-
 TEST_F(SearchRepeat, WithoutThreadsTheDriverEvaluates) {
     StubEval withThreads;
     withThreads.score = scorer();

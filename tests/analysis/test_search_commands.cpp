@@ -56,11 +56,8 @@ const char* const kPcs =
 // Loads a configuration text and prepares every record as start-up does.
 struct SearchCommandTest : ::testing::Test {
     SearchGlobalsGuard guard;
-    std::string savedText = wishAmuletText;
 
-    static void SetUpTestSuite() {
-        if (auraRandCount == 1) initPrefTable();
-    }
+    static void SetUpTestSuite() { buildPrefixTables(); }
     void load(const std::string& text) {
         Loaded loaded = loadText(text + "TESTS 24\nSEEDMAX 300\nEND\n");
         ASSERT_TRUE(loaded.ok) << loaded.out;
@@ -76,7 +73,6 @@ struct SearchCommandTest : ::testing::Test {
         resetConfig();
         npcEnemyStat.clear();
         pcEnemyStat.clear();
-        wishAmuletText = savedText;
     }
 };
 

@@ -13,6 +13,8 @@
 #include "engine/prefixes.h"
 #include "engine/tables.h"
 #include "tests/support/capture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/globals_guard.h"
 
 namespace {
 
@@ -20,80 +22,49 @@ namespace {
 // Fixture records whose battles the rules alone decide. Nobody has skill or critical chances, so
 // every action is a plain hit; the side that acts first at equal speed is the first record.
 
-BStat fighter(int role, int hp, int patk, int reduction, int speed = 100) {
-    BStat s{};
-    s.role = role;
-    s.level = 100;
-    s.maxHp = hp;
-    s.hp = hp;
-    s.patk = patk;
-    s.speed = speed;
-    s.timing = speed;
-    s.pdr = reduction;
-    s.mdr = reduction;
-    return s;
-}
-
 // Against any NPC fixture: acts first and kills with one hit, and its damage reduction swallows
 // whatever the NPC's prefixes (FEI's hit, CI's reflection) send back; 60 HP is too little for
 // XIAO's 1.5% to come to a point.
 BStat npcSlayer() {
-    return fighter(ROLE_MO, 60, 100000, 100000, 10000);
+    return plainHitter(ROLE_MO, 60, 100000, 100000, 10000);
 }
 
 // Takes no damage from the NPC fixtures and deals none.
 BStat npcPacifist() {
-    return fighter(ROLE_MO, 60, 0, 100000);
+    return plainHitter(ROLE_MO, 60, 0, 100000);
 }
 
 // A base-type NPC that cannot hurt: no attack, whatever auras its prefix combination gives it.
 BStat harmlessNpc(int type, int key) {
-    BStat s = fighter(type, 100, 0, 0);
+    BStat s = plainHitter(type, 100, 0, 0);
     s.auras = key;
     return s;
-}
-
-NonPlayer npcRecord(int type, int level, int prefixCount, int prefix) {
-    return NonPlayer{type, level, prefixCount, prefix};
 }
 
 // PCs (role MO, which adds nothing without magic attack). A killer ends the battle with its first
 // action, so between two killers the attacker wins; a fortress cannot be hurt by a killer.
 BStat pcKiller() {
-    return fighter(ROLE_MO, 60, 1000, 0);
+    return plainHitter(ROLE_MO, 60, 1000, 0);
 }
 BStat pcHarmless() {
-    return fighter(ROLE_MO, 60, 0, 0);
+    return plainHitter(ROLE_MO, 60, 0, 0);
 }
 BStat pcFortress() {
-    return fighter(ROLE_MO, 60, 1000, 100000);
+    return plainHitter(ROLE_MO, 60, 1000, 100000);
 }
 
 Player pcRecord(int sides, const char* alias = "a", double weight = 1.0, int level = 100) {
-    Player p{};
-    p.role = ROLE_MO;
-    p.level = level;
+    Player p = moPlayer(level, 0, 0);
     p.sides = sides;
     p.weight = weight;
     p.alias = alias;
-    p.fixedStat = nullptr;
     return p;
 }
 
-// Saves every global these tests set and puts it back afterwards.
 struct WinRateTest : ::testing::Test {
-    std::vector<NonPlayer> savedNpc = npcEnemy;
-    std::vector<BStat> savedNpcStat = npcEnemyStat;
-    std::vector<Player> savedPc = pcEnemy;
-    std::vector<BStat> savedPcStat = pcEnemyStat;
-    BStat savedMe = myStat;
-    int savedAtk = pcAtkCount, savedDef = pcDefCount, savedTests = numTests, savedDefMode = defMode;
-    int savedWeightA = pcWeightA, savedWeightB = pcWeightB, savedSeed = rseedGlobal;
-    double savedCi = ciTest;
+    GlobalsGuard guard;
 
-    static void SetUpTestSuite() {
-        if (auraRandCount == 1) initPrefTable();
-    }
+    static void SetUpTestSuite() { buildPrefixTables(); }
     void SetUp() override {
         npcEnemy.clear();
         npcEnemyStat.clear();
@@ -106,22 +77,6 @@ struct WinRateTest : ::testing::Test {
         pcWeightB = 1;
         rseedGlobal = 12345;
     }
-    void TearDown() override {
-        npcEnemy = savedNpc;
-        npcEnemyStat = savedNpcStat;
-        pcEnemy = savedPc;
-        pcEnemyStat = savedPcStat;
-        myStat = savedMe;
-        pcAtkCount = savedAtk;
-        pcDefCount = savedDef;
-        numTests = savedTests;
-        defMode = savedDefMode;
-        pcWeightA = savedWeightA;
-        pcWeightB = savedWeightB;
-        rseedGlobal = savedSeed;
-        ciTest = savedCi;
-    }
-
     void addNpc(const NonPlayer& npc, const BStat& stat) {
         npcEnemy.push_back(npc);
         npcEnemyStat.push_back(stat);
@@ -295,8 +250,8 @@ TEST(EstimateLoop, IntervalModeCapIsTestedAtACheckPoint) {
 
 TEST_F(WinRateTest, NpcBattlesRunWholePrefixCycles) {
     // MU_SHANG_BO_FEI with four prefixes: six combinations; MU_SHANG with two: eight.
-    addNpc(npcRecord(NPC_MU, 100, 4, 7), harmlessNpc(NPC_MU, 7 * 5 + 4));
-    addNpc(npcRecord(NPC_MU, 100, 2, 1), harmlessNpc(NPC_MU, 1 * 5 + 2));
+    addNpc(npcOf(NPC_MU, 100, 4, 7), harmlessNpc(NPC_MU, 7 * 5 + 4));
+    addNpc(npcOf(NPC_MU, 100, 2, 1), harmlessNpc(NPC_MU, 1 * 5 + 2));
     int seed = 1;
     AttrScore score;
     std::string out = captureStdout([&] { score = calcScoreNpc(npcSlayer(), true, true, &seed); });
@@ -317,12 +272,12 @@ TEST_F(WinRateTest, NpcNameSuffixes) {
         NonPlayer npc;
         const char* head;
     } cases[] = {
-        {"no prefix known, three", npcRecord(NPC_MU, 7, 3, 0), "  0: MU_?_?_? Lv.7 :"},
-        {"one given of three", npcRecord(NPC_SHOU, 7, 3, 1 << 4), "  0: SHOU_JU_?_? Lv.7 :"},
-        {"given in table order", npcRecord(NPC_ZHU, 7, 2, (1 << 8) | (1 << 2)), "  0: ZHU_FEI_JUE Lv.7 :"},
-        {"more given than counted", npcRecord(NPC_DENG, 7, 1, 3), "  0: DENG_SHANG_BO Lv.7 :"},
-        {"no prefixes", npcRecord(NPC_MU, 7, 0, 0), "  0: MU Lv.7 :"},
-        {"fixed-aura types print none", npcRecord(NPC_HAO2, 7, 2, 3), "  0: HAO2 Lv.7 :"},
+        {"no prefix known, three", npcOf(NPC_MU, 7, 3, 0), "  0: MU_?_?_? Lv.7 :"},
+        {"one given of three", npcOf(NPC_SHOU, 7, 3, 1 << 4), "  0: SHOU_JU_?_? Lv.7 :"},
+        {"given in table order", npcOf(NPC_ZHU, 7, 2, (1 << 8) | (1 << 2)), "  0: ZHU_FEI_JUE Lv.7 :"},
+        {"more given than counted", npcOf(NPC_DENG, 7, 1, 3), "  0: DENG_SHANG_BO Lv.7 :"},
+        {"no prefixes", npcOf(NPC_MU, 7, 0, 0), "  0: MU Lv.7 :"},
+        {"fixed-aura types print none", npcOf(NPC_HAO2, 7, 2, 3), "  0: HAO2 Lv.7 :"},
     };
     numTests = 1;
     for (const Case& c : cases) {
@@ -339,9 +294,9 @@ TEST_F(WinRateTest, NpcNameSuffixes) {
 
 TEST_F(WinRateTest, LiuBuildCodeInItsTextForm) {
     // The code's fields 0 1 2 ? 0 1, 280 320, ?? 32.
-    addNpc(npcRecord(NPC_LIU, 300, 0, 0x27a004e4), harmlessNpc(NPC_LIU, 0x27a004e4));
-    addNpc(npcRecord(NPC_LIU, 300, 0, 0x3fffffff), harmlessNpc(NPC_LIU, 0x3fffffff));
-    addNpc(npcRecord(NPC_LIU, 300, 0, 0), harmlessNpc(NPC_LIU, 0));
+    addNpc(npcOf(NPC_LIU, 300, 0, 0x27a004e4), harmlessNpc(NPC_LIU, 0x27a004e4));
+    addNpc(npcOf(NPC_LIU, 300, 0, 0x3fffffff), harmlessNpc(NPC_LIU, 0x3fffffff));
+    addNpc(npcOf(NPC_LIU, 300, 0, 0), harmlessNpc(NPC_LIU, 0));
     numTests = 1;
     int seed = 1;
     std::string out = captureStdout([&] { calcScoreNpc(npcSlayer(), true, false, &seed); });
@@ -358,7 +313,7 @@ TEST_F(WinRateTest, LiuBuildCodeInItsTextForm) {
 
 TEST_F(WinRateTest, AllDrawnNpcWeighsNothing) {
     numTests = 10;
-    addNpc(npcRecord(NPC_MU, 100, 0, 0), harmlessNpc(NPC_MU, 0));
+    addNpc(npcOf(NPC_MU, 100, 0, 0), harmlessNpc(NPC_MU, 0));
     int seed = 1;
     AttrScore alone;
     std::string out = captureStdout([&] { alone = calcScoreNpc(npcPacifist(), true, true, &seed); });
@@ -373,8 +328,8 @@ TEST_F(WinRateTest, AllDrawnNpcWeighsNothing) {
     npcEnemyStat.clear();
     BStat untouchable = harmlessNpc(NPC_MU, 0);
     untouchable.pdr = untouchable.mdr = 1000000;
-    addNpc(npcRecord(NPC_MU, 100, 0, 0), untouchable);
-    addNpc(npcRecord(NPC_MU, 100, 0, 0), harmlessNpc(NPC_MU, 0));
+    addNpc(npcOf(NPC_MU, 100, 0, 0), untouchable);
+    addNpc(npcOf(NPC_MU, 100, 0, 0), harmlessNpc(NPC_MU, 0));
     AttrScore mixed = calcScoreNpc(npcSlayer(), false, false, &seed);
     EXPECT_EQ(mixed.primary, 1.0);
     EXPECT_EQ(mixed.secondary, 0.0);
@@ -392,11 +347,11 @@ TEST_F(WinRateTest, NoNpcs) {
 TEST_F(WinRateTest, NpcLossMargin) {
     // The user takes 30 of the NPC's 100 HP before it strikes back: each loss adds 1 - 0.7.
     numTests = 10;
-    addNpc(npcRecord(NPC_MU2, 100, 0, 0), fighter(NPC_MU2, 100, 1000, 0));
+    addNpc(npcOf(NPC_MU2, 100, 0, 0), plainHitter(NPC_MU2, 100, 1000, 0));
     int seed = 1;
     AttrScore score;
     std::string out =
-        captureStdout([&] { score = calcScoreNpc(fighter(ROLE_MO, 60, 30, 0), true, false, &seed); });
+        captureStdout([&] { score = calcScoreNpc(plainHitter(ROLE_MO, 60, 30, 0), true, false, &seed); });
     EXPECT_EQ(out,
               "  0: MU2 Lv.100 : Win Rate : 0.00000% (0/10 D=0(0.0%))\n"
               "Average Win Rate : 0.00000%\n");
@@ -421,7 +376,7 @@ TEST_F(WinRateTest, NpcIntervalModeFightsWholeCycles) {
 }
 
 TEST_F(WinRateTest, NpcBattlesDrawFromTheGivenState) {
-    addNpc(npcRecord(NPC_MU, 100, 0, 0), harmlessNpc(NPC_MU, 0));
+    addNpc(npcOf(NPC_MU, 100, 0, 0), harmlessNpc(NPC_MU, 0));
     numTests = 3;
     int seed = 1;
     const int before = rseedGlobal;
@@ -572,10 +527,10 @@ TEST_F(WinRateTest, MixedModeTestsTheIntervalAfterEachPair) {
 
 TEST_F(WinRateTest, PcLossMarginPerDecisiveBattle) {
     numTests = 10;
-    addPc(pcRecord(3), fighter(ROLE_MO, 100, 1000, 0));
-    addPc(pcRecord(3), fighter(ROLE_MO, 60, 0, 100000));  // drawn: adds no weight and no margin
+    addPc(pcRecord(3), plainHitter(ROLE_MO, 100, 1000, 0));
+    addPc(pcRecord(3), plainHitter(ROLE_MO, 60, 0, 100000));  // drawn: adds no weight and no margin
     int seed = 1;
-    AttrScore score = calcScorePc(fighter(ROLE_MO, 60, 30, 0), false, false, &seed);
+    AttrScore score = calcScorePc(plainHitter(ROLE_MO, 60, 30, 0), false, false, &seed);
     EXPECT_EQ(score.primary, 0.0);
     EXPECT_NEAR(score.secondary, 0.3, 1e-12);
 
@@ -584,8 +539,8 @@ TEST_F(WinRateTest, PcLossMarginPerDecisiveBattle) {
     pcEnemy.clear();
     pcEnemyStat.clear();
     defMode = 2;
-    addPc(pcRecord(3), fighter(ROLE_MO, 1000, 1000, 0));
-    BStat mirror = fighter(ROLE_MO, 60, 500, 0);
+    addPc(pcRecord(3), plainHitter(ROLE_MO, 1000, 1000, 0));
+    BStat mirror = plainHitter(ROLE_MO, 60, 500, 0);
     mirror.reflect = 50;
     std::string out;
     out = captureStdout([&] { score = calcScorePc(mirror, true, false, &seed); });
@@ -673,8 +628,8 @@ TEST_F(WinRateTest, BAllDrawn) {
 TEST_F(WinRateTest, BAgainstNpcsRoundsAndIgnoresTheDefenderMode) {
     // Configured MU NPCs at level 100 with six and with eight prefix combinations; the user acts
     // first and one hit kills any of them.
-    npcEnemy.push_back(npcRecord(NPC_MU, 100, 4, 7));
-    npcEnemy.push_back(npcRecord(NPC_MU, 100, 2, 1));
+    npcEnemy.push_back(npcOf(NPC_MU, 100, 4, 7));
+    npcEnemy.push_back(npcOf(NPC_MU, 100, 2, 1));
     myStat = npcSlayer();
     for (int mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
@@ -696,8 +651,8 @@ int battlesInLine(const std::string& line) {
 }
 
 TEST_F(WinRateTest, VbRunsTheLeastCommonMultipleOfTheCycles) {
-    npcEnemy.push_back(npcRecord(NPC_MU, 100, 4, 7));  // six combinations
-    npcEnemy.push_back(npcRecord(NPC_MU, 100, 2, 1));  // eight
+    npcEnemy.push_back(npcOf(NPC_MU, 100, 4, 7));  // six combinations
+    npcEnemy.push_back(npcOf(NPC_MU, 100, 2, 1));  // eight
     EXPECT_EQ(battlesInLine(runCommand("vb NPC 0 NPC 1", cmdVb)), 1008);
     EXPECT_EQ(battlesInLine(runCommand("vb NPC 1 NPC 0", cmdVb)), 1008);
     EXPECT_EQ(battlesInLine(runCommand("vb NPC 0 NPC 0", cmdVb)), 1002);
@@ -719,7 +674,7 @@ TEST_F(WinRateTest, VbIgnoresTheDefenderMode) {
 }
 
 TEST_F(WinRateTest, BadOpponents) {
-    npcEnemy.push_back(npcRecord(NPC_MU, 100, 0, 0));
+    npcEnemy.push_back(npcOf(NPC_MU, 100, 0, 0));
     struct Case {
         const char* line;
         void (*command)();

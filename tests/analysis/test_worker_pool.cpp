@@ -251,10 +251,6 @@ TEST_F(Backpressure, InterruptionWakesTheDriverAndDropsTheQueue) {
     }
 }
 
-int refuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
-    return EAGAIN;
-}
-
 std::atomic<int> createBudget{0};
 int limitedThreads(pthread_t* t, const pthread_attr_t* a, void* (*f)(void*), void* arg) {
     if (createBudget-- <= 0) return EAGAIN;

@@ -37,6 +37,13 @@ struct Loaded {
     std::string out;
 };
 
+// A case of the readers' tables: the text read, whether it is accepted and what reading it prints.
+struct TextCase {
+    std::string text;
+    bool ok;
+    std::string out;
+};
+
 // Reads the text as a configuration, every setting and configuration global reset first.
 inline Loaded loadText(const std::string& text) {
     resetConfig();

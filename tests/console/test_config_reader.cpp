@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/config_reader.h"
 #include "console/player_reader.h"
@@ -15,14 +16,8 @@ const std::string kSword = "SWORD 1 100 100 100 100 0";
 const std::string kGloves = "GLOVES 1 100 100 100 100 0";
 const std::string kStatPc = "XI STAT 100 200 300 0 0 0 0 0 0 0 0 0 0 1000 0 0 0 0 0 10 10 0 0 0\n";
 
-struct Case {
-    std::string text;
-    bool ok;
-    std::string out;
-};
-
-void runCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+void runCases(const std::vector<TextCase>& cases) {
+    for (const TextCase& c : cases) {
         SCOPED_TRACE(c.text.size() > 300 ? c.text.substr(0, 300) : c.text);
         Loaded r = loadText(c.text);
         EXPECT_EQ(r.ok, c.ok);

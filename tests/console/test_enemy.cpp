@@ -13,21 +13,10 @@
 #include "engine/pc_stats.h"
 #include "engine/tables.h"
 #include "tests/support/capture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/globals_guard.h"
 
 namespace {
-
-// The record a successful parse must give: prepared from a fresh record, as at start-up.
-BStat preparedNpc(const NonPlayer& npc) {
-    BStat s{};
-    prepareNpcBStat(npc, s);
-    return s;
-}
-
-BStat preparedPc(const Player& pc) {
-    BStat s{};
-    preparePcBStat(pc, s);
-    return s;
-}
 
 // Every field but the alias is plain data up to the flags; the alias is compared as text.
 void expectSameRecord(const BStat& a, const BStat& b) {
@@ -57,19 +46,14 @@ Player statPc(int index, const char* alias) {
     s.level = 10;
     s.maxHp = s.hp = 1000 + index;
     s.alias = alias;
-    Player p{};
-    p.role = ROLE_MO;
-    p.level = 10;
-    p.sides = 3;
-    p.weight = 1.0;
+    Player p = moPlayer(10, 0, 0);
     p.alias = alias;
     p.fixedStat = &s;
     return p;
 }
 
 struct EnemyTest : ::testing::Test {
-    std::vector<NonPlayer> savedNpc = npcEnemy;
-    std::vector<Player> savedPc = pcEnemy;
+    GlobalsGuard guard;
     char line[256];
 
     void SetUp() override {
@@ -78,10 +62,6 @@ struct EnemyTest : ::testing::Test {
         const char* aliases[] = {"a0", "dup", "b2", "dup", "c4", "12", "", "seventh", "x8", "y9"};
         pcEnemy.clear();
         for (int i = 0; i < 10; ++i) pcEnemy.push_back(statPc(i, aliases[i]));
-    }
-    void TearDown() override {
-        npcEnemy = savedNpc;
-        pcEnemy = savedPc;
     }
 
     // Splits the line as the command loop does, the first token being the command word.
@@ -119,9 +99,9 @@ TEST_F(EnemyTest, AcceptedOpponents) {
         BStat stat = sentinel();
         std::string out = captureStdout([&] { EXPECT_TRUE(readEnemy(stat)); });
         EXPECT_EQ(out, "");
-        BStat expected = c.npcIndex >= 0  ? preparedNpc(npcEnemy[c.npcIndex])
-                         : c.pcIndex >= 0 ? preparedPc(pcEnemy[c.pcIndex])
-                                          : preparedNpc(c.typed);
+        BStat expected = c.npcIndex >= 0  ? prepared(npcEnemy[c.npcIndex])
+                         : c.pcIndex >= 0 ? prepared(pcEnemy[c.pcIndex])
+                                          : prepared(c.typed);
         expectSameRecord(stat, expected);
         EXPECT_EQ(nextToken(), nullptr);
     }
@@ -187,7 +167,7 @@ TEST_F(EnemyTest, SignedAliasCanBeFound) {
     startLine("PC +1");
     BStat stat = sentinel();
     EXPECT_TRUE(readEnemy(stat));
-    expectSameRecord(stat, preparedPc(pcEnemy[4]));
+    expectSameRecord(stat, prepared(pcEnemy[4]));
 }
 
 TEST_F(EnemyTest, OpponentsFollowOneAnother) {
@@ -196,8 +176,8 @@ TEST_F(EnemyTest, OpponentsFollowOneAnother) {
     BStat second = sentinel();
     EXPECT_TRUE(readEnemy(first));
     EXPECT_TRUE(readEnemy(second));
-    expectSameRecord(first, preparedNpc(npcEnemy[0]));
-    expectSameRecord(second, preparedPc(pcEnemy[1]));
+    expectSameRecord(first, prepared(npcEnemy[0]));
+    expectSameRecord(second, prepared(pcEnemy[1]));
     const char* rest = nextToken();
     ASSERT_NE(rest, nullptr);
     EXPECT_STREQ(rest, "rest");
@@ -211,7 +191,7 @@ TEST_F(EnemyTest, SeparatorsAreBlanksTabsAndLineEnds) {
     startLine("\tMU_SHANG \r 100\t2\r\n");
     BStat stat = sentinel();
     EXPECT_TRUE(readEnemy(stat));
-    expectSameRecord(stat, preparedNpc(NonPlayer{NPC_MU, 100, 2, 1}));
+    expectSameRecord(stat, prepared(NonPlayer{NPC_MU, 100, 2, 1}));
 }
 
 TEST_F(EnemyTest, TypedNpcKeepsAnEmptyAlias) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/player_reader.h"
 #include "console/settings.h"
@@ -64,14 +65,8 @@ Read readText(const std::string& text) {
     return r;
 }
 
-struct Case {
-    std::string text;
-    bool ok;
-    std::string out;
-};
-
-void runCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+void runCases(const std::vector<TextCase>& cases) {
+    for (const TextCase& c : cases) {
         SCOPED_TRACE(c.text);
         Read r = readText(c.text);
         EXPECT_EQ(r.ok, c.ok);

@@ -3,10 +3,7 @@
 // (The 32-bit program runs under qemu here, which itself crashes on a signal to a threaded process.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,12 +16,6 @@
 #include "tests/support/process.h"
 
 namespace {
-
-long long nowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
-}
 
 struct Session {
     std::string out;
@@ -39,51 +30,20 @@ struct Session {
 Session runAndInterrupt(const std::string& config, const std::string& input,
                         const std::function<bool(const std::string&)>& ready, int delayMs, int sig) {
     Session s;
-    FILE* in = tmpfile();
-    fwrite(input.data(), 1, input.size(), in);
-    fflush(in);
-    rewind(in);
-    int outPipe[2];
-    if (pipe(outPipe) != 0) return s;
-    const std::string program = quelmCommand()[0];
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fileno(in), 0);
-        dup2(outPipe[1], 1);
-        close(outPipe[0]);
-        close(outPipe[1]);
-        execl(program.c_str(), program.c_str(), config.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(outPipe[1]);
-    fclose(in);
-    const long long start = nowMs();
     long long sendAt = -1;
-    char chunk[65536];
-    for (;;) {
-        const long long now = nowMs();
-        if (now - start > 300000) {
-            s.timedOut = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        if (!s.sent && sendAt < 0 && ready(s.out)) sendAt = now + delayMs;
-        if (!s.sent && sendAt >= 0 && now >= sendAt) {
-            kill(pid, sig);
+    const RunResult run =
+        runProgram({quelmCommand()[0], config}, input, "", 300, [&](const std::string& out) {
+            if (s.sent) return 0;
+            const long long now = nowMs();
+            if (sendAt < 0 && ready(out)) sendAt = now + delayMs;
+            if (sendAt < 0 || now < sendAt) return 0;
             s.sent = true;
-            s.outWhenSent = s.out;
-        }
-        pollfd pfd{outPipe[0], POLLIN, 0};
-        if (poll(&pfd, 1, 10) > 0) {
-            ssize_t n = read(outPipe[0], chunk, sizeof chunk);
-            if (n <= 0) break;
-            s.out.append(chunk, n);
-        }
-    }
-    close(outPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!s.timedOut && WIFEXITED(status)) s.status = WEXITSTATUS(status);
+            s.outWhenSent = out;
+            return sig;
+        });
+    s.out = run.out;
+    s.status = run.status;
+    s.timedOut = run.timedOut;
     return s;
 }
 

@@ -10,6 +10,8 @@
 #include "engine/prefixes.h"
 #include "engine/rng.h"
 #include "engine/tables.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/globals_guard.h"
 
 // A combatant with 1000 HP and nothing else: no attack, no defence, no aura, no gear. MU2 has no rule
 // of its own outside its skill, which a chance of 0 never fires.
@@ -54,17 +56,4 @@ inline std::vector<int> actorsOf(const std::string& trace) {
         }
     }
     return actors;
-}
-
-// Sets a global setting for the life of one test.
-template <typename T>
-struct ScopedSetting {
-    T& ref;
-    T saved;
-    ScopedSetting(T& r, T value) : ref(r), saved(r) { ref = value; }
-    ~ScopedSetting() { ref = saved; }
-};
-
-inline void buildPrefixTables() {
-    if (auraRandCount == 1) initPrefTable();
 }

@@ -9,34 +9,13 @@
 #include "engine/pc_stats.h"
 #include "engine/tables.h"
 #include "tests/support/capture.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/globals_guard.h"
 
 namespace {
 
-// Sets the search's aura filter for one test.
-class FilterGuard {
-  public:
-    explicit FilterGuard(int filter) : saved_(auraFilter) { auraFilter = filter; }
-    ~FilterGuard() { auraFilter = saved_; }
-
-  private:
-    int saved_;
-};
-
 Player player() {
-    Player p{};
-    p.role = ROLE_MO;
-    p.level = 50;
-    p.auraSlots = 3;
-    for (int& a : p.attr) a = 10;
-    p.sides = 3;
-    p.weight = 1.0;
-    return p;
-}
-
-BStat prepared(const Player& p) {
-    BStat s{};
-    preparePcBStat(p, s);
-    return s;
+    return moPlayer(50, 10, 3);
 }
 
 std::string state(const BStat& s) {
@@ -47,7 +26,7 @@ std::string role(const BStat& s) {
 }
 
 TEST(ShowState, BaseRecord) {
-    FilterGuard filter(AURA_DI);
+    ScopedSetting<int> filter(auraFilter, AURA_DI);
     EXPECT_EQ(state(prepared(player())),
               "Role                   : MO\n"
               "Level                  : 50\n"
@@ -79,7 +58,7 @@ TEST(ShowState, BaseRecord) {
 // STR 20+5, AGI 30, INT 40, VIT 50, SPR 61, MND 70 at power 100, wish points 1..14, a SWORD of level 100
 // and 1000 growth on the shield of an XIA.
 TEST(ShowState, FullRecord) {
-    FilterGuard filter(AURA_DI | AURA_BO);
+    ScopedSetting<int> filter(auraFilter, AURA_DI | AURA_BO);
     Player p = player();
     p.role = ROLE_XIA;
     p.level = 120;
@@ -158,7 +137,7 @@ TEST(ShowState, DefenceRates) {
 }
 
 TEST(ShowState, AuraAndAmuletLines) {
-    FilterGuard filter(AURA_DI | AURA_SHI | AURA_ZI);
+    ScopedSetting<int> filter(auraFilter, AURA_DI | AURA_SHI | AURA_ZI);
     BStat s = prepared(player());
     s.auras = kStatFormBit | AURA_XIN | AURA_HOU;  // the STAT-form mark is no aura
     s.amulet[AMUL_MND] = 80;
@@ -172,7 +151,7 @@ TEST(ShowState, AuraAndAmuletLines) {
 }
 
 TEST(ShowState, EveryAuraAndAmuletPoint) {
-    FilterGuard filter(AURA_DI);
+    ScopedSetting<int> filter(auraFilter, AURA_DI);
     BStat s = prepared(player());
     s.auras = 0x3fffffff;
     for (uint8_t& a : s.amulet) a = 7;
@@ -200,20 +179,17 @@ TEST(ShowRole, Names) {
     mo.alias = "bob";
     mo.auras = AURA_SHI | AURA_DI;
 
-    BStat mu{};
-    prepareNpcBStat(NonPlayer{NPC_MU, 600, 2, 0}, mu);
+    BStat mu = prepared(NonPlayer{NPC_MU, 600, 2, 0});
     mu.auras = prefAura[0] | prefAura[5];  // the combination SHANG and HONG
 
     BStat muOneAura = mu;
     muOneAura.auras = AURA_SHEN | AURA_JUE;  // one aura of a pair names its prefix
 
-    BStat liu{};
-    prepareNpcBStat(NonPlayer{NPC_LIU, 300, 0, 0x3fffffff}, liu);
+    BStat liu = prepared(NonPlayer{NPC_LIU, 300, 0, 0x3fffffff});
     int seed = 1;
     prepareLiuStat(liu, &seed);
 
-    BStat hao2{};
-    prepareNpcBStat(NonPlayer{NPC_HAO2, 10, 3, 1}, hao2);
+    BStat hao2 = prepared(NonPlayer{NPC_HAO2, 10, 3, 1});
 
     BStat xia{};
     xia.role = ROLE_XIA;

@@ -6,23 +6,9 @@
 #include "engine/npc_stats.h"
 #include "engine/rng.h"
 #include "engine/tables.h"
+#include "tests/support/fixtures.h"
 
 namespace {
-
-NonPlayer npc(int type, int level, int prefixCount = 0, int prefix = 0) {
-    NonPlayer n{};
-    n.type = type;
-    n.level = level;
-    n.prefixCount = prefixCount;
-    n.prefix = prefix;
-    return n;
-}
-
-BStat prepared(const NonPlayer& n) {
-    BStat s{};
-    prepareNpcBStat(n, s);
-    return s;
-}
 
 // A LIU build code from its ten fields in text order; 3, 63 and 7 mark unknown fields.
 int liuCode(int attack, int breach, int speed, int life, int defence, int extra, int hp, int shield, int patk,
@@ -34,7 +20,7 @@ int liuCode(int attack, int breach, int speed, int life, int defence, int extra,
 constexpr int kAllUnknown = 0x3fffffff;
 
 TEST(NpcStats, MuAtLevelsOneAndTen) {
-    BStat one = prepared(npc(NPC_MU, 1));
+    BStat one = prepared(npcOf(NPC_MU, 1));
     EXPECT_EQ(one.speed, 2);
     EXPECT_EQ(one.pdef, 2);
     EXPECT_EQ(one.maxHp, 200);
@@ -44,7 +30,7 @@ TEST(NpcStats, MuAtLevelsOneAndTen) {
     EXPECT_EQ(one.sklPct, 1);
     EXPECT_EQ(one.crtPct, 1);
 
-    BStat ten = prepared(npc(NPC_MU, 10));
+    BStat ten = prepared(npcOf(NPC_MU, 10));
     EXPECT_EQ(ten.maxHp, 2000);
     EXPECT_EQ(ten.maxShield, 300);
     EXPECT_EQ(ten.patk, 120);
@@ -57,7 +43,7 @@ TEST(NpcStats, MuAtLevelsOneAndTen) {
 }
 
 TEST(NpcStats, DengAtLevelSeven) {
-    BStat s = prepared(npc(NPC_DENG, 7));
+    BStat s = prepared(npcOf(NPC_DENG, 7));
     EXPECT_EQ(s.maxHp, 1);
     EXPECT_EQ(s.hp, 1);
     EXPECT_EQ(s.maxShield, 3500);
@@ -70,7 +56,7 @@ TEST(NpcStats, DengAtLevelSeven) {
 }
 
 TEST(NpcStats, Zhu2AtLevelThree) {
-    BStat s = prepared(npc(NPC_ZHU2, 3));
+    BStat s = prepared(npcOf(NPC_ZHU2, 3));
     EXPECT_EQ(s.skl, 7);
     EXPECT_EQ(s.sklPct, 6);
     EXPECT_EQ(s.maxHp, 30);
@@ -105,7 +91,7 @@ TEST(NpcStats, TypeTableAtLevelSeven) {
     };
     for (int type = 0; type < 10; ++type) {
         SCOPED_TRACE(npcName[type]);
-        BStat s = prepared(npc(type, 7));
+        BStat s = prepared(npcOf(type, 7));
         EXPECT_EQ(s.role, type);
         EXPECT_EQ(s.level, 7);
         for (const Row& row : rows) EXPECT_EQ(s.*row.member, row.value[type]) << row.field;
@@ -123,17 +109,18 @@ TEST(NpcStats, AuraField) {
         NonPlayer npc;
         int auras;
     } cases[] = {
-        {"MU_SHANG 10 2", npc(NPC_MU, 10, 2, 1), 7},
-        {"ZHU 10 0", npc(NPC_ZHU, 10, 0, 0), 0},
-        {"SHOU_BO_JUE 5 4", npc(NPC_SHOU, 5, 4, 0x102), 0x102 * 5 + 4},
-        {"DENG with all nine prefixes", npc(NPC_DENG, 5, 4, 511), 2559},
-        {"HAO2_SHANG 10 3", npc(NPC_HAO2, 10, 3, 1), 0x10007400},
-        {"MU2", npc(NPC_MU2, 10, 4, 0x1ff), 0x1004b000},
-        {"ZHU2", npc(NPC_ZHU2, 10), 0x10053200},
-        {"DENG2", npc(NPC_DENG2, 10), 0x1000b080},
-        {"SHOU2", npc(NPC_SHOU2, 10), 0x1000f000},
-        {"YU2", npc(NPC_YU2, 10), 0x10053200},
-        {"LIU keeps its build code", npc(NPC_LIU, 10, 0, 0x12345678 & kAllUnknown), 0x12345678 & kAllUnknown},
+        {"MU_SHANG 10 2", npcOf(NPC_MU, 10, 2, 1), 7},
+        {"ZHU 10 0", npcOf(NPC_ZHU, 10, 0, 0), 0},
+        {"SHOU_BO_JUE 5 4", npcOf(NPC_SHOU, 5, 4, 0x102), 0x102 * 5 + 4},
+        {"DENG with all nine prefixes", npcOf(NPC_DENG, 5, 4, 511), 2559},
+        {"HAO2_SHANG 10 3", npcOf(NPC_HAO2, 10, 3, 1), 0x10007400},
+        {"MU2", npcOf(NPC_MU2, 10, 4, 0x1ff), 0x1004b000},
+        {"ZHU2", npcOf(NPC_ZHU2, 10), 0x10053200},
+        {"DENG2", npcOf(NPC_DENG2, 10), 0x1000b080},
+        {"SHOU2", npcOf(NPC_SHOU2, 10), 0x1000f000},
+        {"YU2", npcOf(NPC_YU2, 10), 0x10053200},
+        {"LIU keeps its build code", npcOf(NPC_LIU, 10, 0, 0x12345678 & kAllUnknown),
+         0x12345678 & kAllUnknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +136,7 @@ TEST(NpcStats, OverwritesAllButBattleFieldsAndAlias) {
         memset(static_cast<void*>(&s), 0x5a, sizeof s);
         s.alias = "kept";
         s.hpWishUsed = s.shieldWishUsed = s.firstHitDone = true;
-        prepareNpcBStat(npc(type, 3, 1, 1), s);
+        prepareNpcBStat(npcOf(type, 3, 1, 1), s);
         EXPECT_STREQ(s.alias, "kept");
         EXPECT_EQ(s.patkPct, 0x5a5a5a5a);
         EXPECT_EQ(s.matkPct, 0x5a5a5a5a);
@@ -164,7 +151,7 @@ TEST(NpcStats, OverwritesAllButBattleFieldsAndAlias) {
 }
 
 TEST(NpcStats, LiuWaitsForItsBattle) {
-    BStat s = prepared(npc(NPC_LIU, 300, 4, kAllUnknown));
+    BStat s = prepared(npcOf(NPC_LIU, 300, 4, kAllUnknown));
     EXPECT_EQ(s.role, NPC_LIU);
     EXPECT_EQ(s.level, 300);
     EXPECT_EQ(s.auras, kAllUnknown);
@@ -174,7 +161,7 @@ TEST(NpcStats, LiuWaitsForItsBattle) {
 }
 
 BStat liu(int code, int level, int& seed) {
-    BStat s = prepared(npc(NPC_LIU, level, 0, code));
+    BStat s = prepared(npcOf(NPC_LIU, level, 0, code));
     prepareLiuStat(s, &seed);
     return s;
 }
@@ -291,7 +278,7 @@ TEST(NpcStats, HugeLevelsPrepareForEveryType) {
     for (int level : {100000000, INT_MAX}) {
         for (int type = 0; type <= NPC_LIU; ++type) {
             SCOPED_TRACE(npcName[type]);
-            BStat s = prepared(npc(type, level, 4, type == NPC_LIU ? kAllUnknown : 0x1ff));
+            BStat s = prepared(npcOf(type, level, 4, type == NPC_LIU ? kAllUnknown : 0x1ff));
             EXPECT_EQ(s.level, level);
             EXPECT_EQ(s.hp, s.maxHp);
             if (type == NPC_LIU) {

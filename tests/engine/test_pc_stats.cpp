@@ -7,6 +7,7 @@
 
 #include "engine/pc_stats.h"
 #include "engine/tables.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -92,22 +93,9 @@ Gear gear(int type, int level, int p0 = 100, int p1 = 100, int p2 = 100, int p3 
     return g;
 }
 
-// An MO without power, wish, amulet or gear, every attribute at `attr`.
+// An MO of level 50 without power, wish, amulet or gear, every attribute at `attr`.
 Player player(int attr = 10) {
-    Player p{};
-    p.role = ROLE_MO;
-    p.level = 50;
-    p.auraSlots = 3;
-    for (int& a : p.attr) a = attr;
-    p.sides = 3;
-    p.weight = 1.0;
-    return p;
-}
-
-BStat prepared(const Player& p) {
-    BStat s{};
-    preparePcBStat(p, s);
-    return s;
+    return moPlayer(50, attr, 3);
 }
 
 TEST(PcStats, BaseRecord) {

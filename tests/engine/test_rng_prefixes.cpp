@@ -3,13 +3,12 @@
 #include "engine/prefixes.h"
 #include "engine/rng.h"
 #include "engine/tables.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
 struct PrefixTablesReady : ::testing::Test {
-    static void SetUpTestSuite() {
-        if (auraRandCount == 1) initPrefTable();
-    }
+    static void SetUpTestSuite() { buildPrefixTables(); }
 };
 
 // Runs before the fixture below builds the tables (tests of a file run in their order).

@@ -12,13 +12,11 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace {
 long long nowMs() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1000LL + ts.tv_nsec / 1000000;
 }
-}  // namespace
 
 std::string readFile(const std::string& path) {
     std::string text;
@@ -37,7 +35,7 @@ bool fileExists(const std::string& path) {
 }
 
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
-                     int timeoutSeconds, int sigintAfterMs, int sigintCount) {
+                     int timeoutSeconds, const SignalWatch& watch) {
     RunResult result{"", -1, false};
     FILE* in = tmpfile();
     fwrite(input.data(), 1, input.size(), in);
@@ -60,25 +58,20 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
     }
     close(outPipe[1]);
     fclose(in);
-    long long start = nowMs();
-    int signalsSent = 0;
-    long long nextSignal = sigintAfterMs >= 0 ? start + sigintAfterMs : -1;
+    const long long start = nowMs();
     char chunk[65536];
     for (;;) {
-        long long now = nowMs();
-        if (now - start > timeoutSeconds * 1000LL) {
+        if (nowMs() - start > timeoutSeconds * 1000LL) {
             result.timedOut = true;
             kill(pid, SIGKILL);
             break;
         }
-        if (nextSignal >= 0 && now >= nextSignal && signalsSent < sigintCount) {
-            kill(pid, SIGINT);
-            ++signalsSent;
-            nextSignal = now + 50;
+        if (watch) {
+            const int sig = watch(result.out);
+            if (sig != 0) kill(pid, sig);
         }
         pollfd pfd{outPipe[0], POLLIN, 0};
-        int ready = poll(&pfd, 1, 20);
-        if (ready > 0) {
+        if (poll(&pfd, 1, 10) > 0) {
             ssize_t n = read(outPipe[0], chunk, sizeof chunk);
             if (n <= 0) break;
             result.out.append(chunk, n);
@@ -99,7 +92,9 @@ static std::vector<std::string> splitWords(const std::string& text) {
     return words;
 }
 
-std::vector<std::string> quelmCommand() { return {QUELM_BIN}; }
+std::vector<std::string> quelmCommand() {
+    return {QUELM_BIN};
+}
 
 std::vector<std::string> quelm32Command() {
     std::string bin = QUELM32_BIN;

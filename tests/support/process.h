@@ -1,6 +1,7 @@
 // Test helpers: running the real programs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,14 @@ struct RunResult {
     bool timedOut;
 };
 
+// Tells, from the output so far, which signal to send the running program now (0: none). It is asked
+// before every wait for more output, and no wait lasts longer than 10 ms.
+using SignalWatch = std::function<int(const std::string& out)>;
+
 // Runs program with args (program first in argv), the text as standard input and cwd as working
-// directory (empty: unchanged). Kills it after timeoutSeconds. With sigintAfterMs >= 0 it sends SIGINT
-// that many milliseconds after the start (repeated every 50 ms up to sigintCount times).
+// directory (empty: unchanged). Kills it after timeoutSeconds. With a watch, sends the signals it names.
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
-                     int timeoutSeconds, int sigintAfterMs = -1, int sigintCount = 1);
+                     int timeoutSeconds, const SignalWatch& watch = nullptr);
 
 // The command lines that start quelm and quelm32 (with the emulator where the kernel needs one);
 // the second is empty when the 32-bit program is not built.
@@ -23,3 +27,6 @@ std::vector<std::string> quelm32Command();
 
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+
+// Milliseconds on the monotonic clock.
+long long nowMs();

@@ -1,0 +1,97 @@
+// Test helpers: the process globals that tests change, saved and put back, and the start-up state
+// that tests and benchmarks share.
+#pragma once
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "analysis/rank.h"
+#include "analysis/seeds.h"
+#include "analysis/worker_pool.h"
+#include "console/settings.h"
+
+// Start-up makes every thread detached; tests and benchmarks do the same once.
+inline void initThreadAttr() {
+    static bool done = false;
+    if (done) return;
+    pthread_attr_init(&threadAttr);
+    pthread_attr_setdetachstate(&threadAttr, PTHREAD_CREATE_DETACHED);
+    done = true;
+}
+
+// One global, saved when this is made and put back when it goes.
+template <typename T>
+class Saved {
+  public:
+    explicit Saved(T& global) : global_(global), value_(global) {}
+    ~Saved() { global_ = value_; }
+    Saved(const Saved&) = delete;
+    Saved& operator=(const Saved&) = delete;
+
+  private:
+    T& global_;
+    T value_;
+};
+
+template <typename T, size_t N>
+class Saved<T[N]> {
+  public:
+    explicit Saved(T (&global)[N]) : global_(global) { std::copy(global, global + N, value_); }
+    ~Saved() { std::copy(value_, value_ + N, global_); }
+    Saved(const Saved&) = delete;
+    Saved& operator=(const Saved&) = delete;
+
+  private:
+    T (&global_)[N];
+    T value_[N];
+};
+
+// Sets a global for the life of one test.
+template <typename T>
+struct ScopedSetting {
+    Saved<T> saved;
+    ScopedSetting(T& global, T value) : saved(global) { global = value; }
+};
+
+// Saves every setting, the configuration, the prepared records and the search state, and puts them
+// all back when it goes, so that a test may set any of them. A fixture that wants other starting
+// values sets them after this is made.
+struct GlobalsGuard {
+    // Settings.
+    Saved<int> numThreads_{numThreads}, numTests_{numTests};
+    Saved<double> ciTest_{ciTest};
+    Saved<int> startLevel_{startLevel}, reduceRateA_{reduceRateA}, reduceRateB_{reduceRateB};
+    Saved<int> pcWeightA_{pcWeightA}, pcWeightB_{pcWeightB}, attrSeedMax_{attrSeedMax}, defMode_{defMode};
+    Saved<bool> verbose_{verbose}, debug_{debug};
+    Saved<int> auraFilter_{auraFilter};
+
+    // The configuration and the records prepared from it.
+    Saved<int> auraMax_{auraMax};
+    Saved<Player> myself_{myself};
+    Saved<std::vector<NonPlayer>> npcEnemy_{npcEnemy};
+    Saved<std::vector<Player>> pcEnemy_{pcEnemy};
+    Saved<std::vector<Gear>[4]> gears_ { gears };
+    Saved<int> totalAttr_{totalAttr};
+    Saved<int[6]> maxAttr_{maxAttr};
+    Saved<int> pcAtkCount_{pcAtkCount}, pcDefCount_{pcDefCount};
+    Saved<BStat> myStat_{myStat};
+    Saved<std::vector<BStat>> npcEnemyStat_{npcEnemyStat}, pcEnemyStat_{pcEnemyStat};
+    Saved<std::string> wishAmuletText_{wishAmuletText};
+    Saved<int> rseedGlobal_{rseedGlobal};
+
+    // The seed list, and the thread creation the rank command and the worker pool call.
+    Saved<std::vector<AttrKey>> attrSeed_{attrSeed};
+    Saved<int64_t> attrSeedTotal_{attrSeedTotal};
+    Saved<int> initStep_{initStep};
+    Saved<ProgressModel> pm_{pm};
+    Saved<int (*)(pthread_t*, const pthread_attr_t*, void*(*)(void*), void*)> rankThreadCreate_{
+        rankThreadCreate},
+        poolThreadCreate_{poolThreadCreate};
+
+    // An interruption a test raises ends with the test.
+    ~GlobalsGuard() { signalCatch = false; }
+};

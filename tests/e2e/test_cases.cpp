@@ -3,7 +3,8 @@
 //   input     standard input (absent: empty)
 //   expected  the exact standard output
 //   status    the exit status (absent: 0)
-// Both quelm and quelm32 must print exactly the expected bytes. "Time used: <seconds>s" is compared as
+// quelm, quelm32 and, where it is built, quelm.exe under wine must print exactly the expected bytes (the
+// Windows program with CRLF line ends, compared as LF). "Time used: <seconds>s" is compared as
 // "Time used: #s", the one figure that depends on the machine.
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -48,12 +49,19 @@ TEST_P(Session, PrintsExactlyTheExpectedOutput) {
     const int status = fileExists(dir + "/status") ? std::stoi(readFile(dir + "/status")) : 0;
     std::vector<std::vector<std::string>> programs = {quelmCommand()};
     if (!quelm32Command().empty()) programs.push_back(quelm32Command());
+    if (!quelmWindowsCommand().empty()) programs.push_back(quelmWindowsCommand());
     for (std::vector<std::string> argv : programs) {
         SCOPED_TRACE(argv.back());
+        const bool windows = argv.back() == QUELM_WINDOWS_EXE;
         if (fileExists(dir + "/config")) argv.push_back("config");
         RunResult run = runProgram(argv, input, dir, 300);
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.status, status);
+        if (windows) {
+            bool allCrlf = false;
+            run.out = fromWindowsText(run.out, &allCrlf);
+            EXPECT_TRUE(allCrlf) << "a line of quelm.exe ends without CR";
+        }
         EXPECT_EQ(maskTimes(run.out), expected);
     }
 }

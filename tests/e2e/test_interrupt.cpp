@@ -25,14 +25,16 @@ struct Session {
     std::string outWhenSent;
 };
 
-// Runs quelm on the configuration with the input; once `ready` holds for the output so far, it waits
-// `delayMs` and sends the signal, once.
+// Runs quelm (or the program `command` starts) on the configuration with the input; once `ready` holds
+// for the output so far, it waits `delayMs` and sends the signal, once.
 Session runAndInterrupt(const std::string& config, const std::string& input,
-                        const std::function<bool(const std::string&)>& ready, int delayMs, int sig) {
+                        const std::function<bool(const std::string&)>& ready, int delayMs, int sig,
+                        std::vector<std::string> command = {quelmCommand()[0]}) {
     Session s;
     long long sendAt = -1;
+    command.push_back(config);
     const RunResult run =
-        runProgram({quelmCommand()[0], config}, input, "", 300, [&](const std::string& out) {
+        runProgram(command, input, "", 300, [&](const std::string& out) {
             if (s.sent) return 0;
             const long long now = nowMs();
             if (sendAt < 0 && ready(out)) sendAt = now + delayMs;
@@ -145,6 +147,20 @@ TEST_F(Interrupt, InALaterStageTheBestBuildSoFarIsPrinted) {
     Session s = runAndInterrupt(
         config, input, [](const std::string& out) { return lastProgress(out) >= 1.0; }, 0, SIGINT);
     EXPECT_GE(lastProgress(s.outWhenSent), 1.0);
+    EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u);
+    expectBackAtTheMenu(s);
+}
+
+// Windows raises SIGINT on Ctrl-C; quelm.exe under wine takes it as quelm does.
+TEST_F(Interrupt, TheWindowsProgramPrintsTheBestSeedSoFar) {
+    if (quelmWindowsCommand().empty()) GTEST_SKIP() << "quelm.exe is not built";
+    ASSERT_FALSE(config.empty());
+    const std::string input = std::string("seedmax 20000\nverbose 1\nanpc\n") + kAfter;
+    Session s = runAndInterrupt(
+        config, input,
+        [](const std::string& out) { return out.find(" Best result: ") != std::string::npos; }, 0, SIGINT,
+        quelmWindowsCommand());
+    s.out = fromWindowsText(s.out, nullptr);
     EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u);
     expectBackAtTheMenu(s);
 }

@@ -103,3 +103,22 @@ std::vector<std::string> quelm32Command() {
     cmd.push_back(bin);
     return cmd;
 }
+
+std::vector<std::string> quelmWindowsCommand() {
+    const std::string exe = QUELM_WINDOWS_EXE;
+    if (exe.empty()) return {};
+    return {QUELM_WINE, exe};
+}
+
+std::string fromWindowsText(const std::string& text, bool* allCrlf) {
+    std::string out;
+    out.reserve(text.size());
+    bool crlf = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) crlf = false;
+        out += text[i];
+    }
+    if (allCrlf) *allCrlf = crlf;
+    return out;
+}

@@ -25,6 +25,13 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
 std::vector<std::string> quelmCommand();
 std::vector<std::string> quelm32Command();
 
+// The command line that starts the 64-bit Windows program under wine; empty when it is not built.
+std::vector<std::string> quelmWindowsCommand();
+
+// A Windows console program's output as Linux prints it: every CRLF turned into LF. `allCrlf` tells
+// whether every line end was a CRLF, as standard output in text mode writes them.
+std::string fromWindowsText(const std::string& text, bool* allCrlf);
+
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 

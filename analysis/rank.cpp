@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "analysis/locks.h"
 #include "analysis/winrate.h"
 #include "analysis/worker_pool.h"
 #include "console/settings.h"
@@ -11,8 +12,6 @@
 
 // Kept beside the command; the queue and the points live with the other process globals.
 int rankFinishCount;
-
-int (*rankThreadCreate)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) = pthread_create;
 
 namespace {
 
@@ -38,22 +37,24 @@ void queueRankTasks(int n) {
     }
 }
 
-// Takes the next pair, fights its estimate unlocked and adds its results. threadMutex held on entry
-// and on return; false when the queue was empty.
-bool runRankTask(int& seed) {
+// Takes the next pair, fights its estimate with the mutex let go and adds its results. `held` holds
+// threadMutex on entry and on return; false when the queue was empty.
+bool runRankTask(int& seed, MutexGuard& held) {
     if (rankTasks.empty()) return false;
     const std::pair<int, int> task = rankTasks.front();
     rankTasks.pop_front();
-    pthread_mutex_unlock(&threadMutex);
 
-    const int n = static_cast<int>(pcEnemyStat.size());
-    const BStat& first = participantStat(task.first, n);
-    const BStat& second = participantStat(task.second, n);
-    const EstimateResult r = estimate(first, second, 0, 1, numTests, 1, false, false, &seed);
+    EstimateResult r;
+    {
+        MutexUnguard fighting(held);
+        const int n = static_cast<int>(pcEnemyStat.size());
+        const BStat& first = participantStat(task.first, n);
+        const BStat& second = participantStat(task.second, n);
+        r = estimate(first, second, 0, 1, numTests, 1, false, false, &seed);
+    }
     const double v = r.winRate;
     const double u = r.decisiveShare;
 
-    pthread_mutex_lock(&threadMutex);
     ++rankFinishCount;
     RankPoint& attacker = rankPoints[task.first];
     attacker.atkRate += v * u;
@@ -111,11 +112,12 @@ void printRankLine(int rank, const RankPoint& point, int n) {
 
 void* rankWorker(void* arg) {
     int seed = static_cast<int>(reinterpret_cast<intptr_t>(arg));
-    pthread_mutex_lock(&threadMutex);
-    while (runRankTask(seed)) {
+    {
+        MutexGuard lock(threadMutex);
+        while (runRankTask(seed, lock)) {
+        }
+        if (--attrEvalAliveCount == 0) pthread_cond_signal(&attrEvalFinishCond);
     }
-    if (--attrEvalAliveCount == 0) pthread_cond_signal(&attrEvalFinishCond);
-    pthread_mutex_unlock(&threadMutex);
     pthread_exit(nullptr);
 }
 
@@ -135,36 +137,37 @@ void cmdRank() {
     // Every worker starts from this one state and advances its own copy.
     int state = minstdStep(rseedGlobal);
 
-    pthread_mutex_lock(&threadMutex);
-    attrEvalAliveCount = numThreads;
-    pthread_mutex_unlock(&threadMutex);
+    {
+        MutexGuard lock(threadMutex);
+        attrEvalAliveCount = numThreads;
+    }
     // The line starts at 0 before any worker exists. The workers are created unlocked, so that the
     // first ones fight while the system still makes the others.
     if (verbose) printf("\rProgress: %.2lf%%    ", 0.0);
     for (int i = 0; i < numThreads; ++i) {
         pthread_t thread;
-        if (rankThreadCreate(&thread, &threadAttr, rankWorker,
-                             reinterpret_cast<void*>(static_cast<intptr_t>(state))) != 0) {
+        if (createThread(&thread, &threadAttr, rankWorker,
+                         reinterpret_cast<void*>(static_cast<intptr_t>(state))) != 0) {
             // A worker the system refuses never reports; the others share its tasks.
-            pthread_mutex_lock(&threadMutex);
+            MutexGuard lock(threadMutex);
             --attrEvalAliveCount;
-            pthread_mutex_unlock(&threadMutex);
         }
     }
-    pthread_mutex_lock(&threadMutex);
-    bool shown = true;
-    while (!rankTasks.empty() || attrEvalAliveCount > 0) {
-        if (verbose && !shown) printf("\rProgress: %.2lf%%    ", 100.0 * rankFinishCount / total);
-        shown = false;
-        if (attrEvalAliveCount == 0) {
-            // Not one worker could be started: the command fights the tasks itself.
-            runRankTask(state);
-        } else {
-            pthread_cond_wait(&attrEvalFinishCond, &threadMutex);
+    {
+        MutexGuard lock(threadMutex);
+        bool shown = true;
+        while (!rankTasks.empty() || attrEvalAliveCount > 0) {
+            if (verbose && !shown) printf("\rProgress: %.2lf%%    ", 100.0 * rankFinishCount / total);
+            shown = false;
+            if (attrEvalAliveCount == 0) {
+                // Not one worker could be started: the command fights the tasks itself.
+                runRankTask(state, lock);
+            } else {
+                waitOnce(attrEvalFinishCond, lock);
+            }
         }
+        if (verbose) printf("\r%30s\r", "");
     }
-    if (verbose) printf("\r%30s\r", "");
-    pthread_mutex_unlock(&threadMutex);
 
     // Sorted by exchange, each line printed as soon as its place is settled.
     for (int p = 0; p <= n; ++p) {

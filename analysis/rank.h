@@ -1,8 +1,6 @@
 // The "rank" command: every participant that may attack fights every other that may defend.
 #pragma once
 
-#include <pthread.h>
-
 #include <deque>
 #include <utility>
 #include <vector>
@@ -19,9 +17,6 @@ struct RankPoint {
 extern std::vector<RankPoint> rankPoints;
 extern std::deque<std::pair<int, int>> rankTasks;  // (attacker, defender)
 extern int rankFinishCount;
-
-// Creates the rank workers; pthread_create unless a test puts a failing one here.
-extern int (*rankThreadCreate)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 
 // A rank worker; its argument is its initial random state, carried in the pointer value itself.
 void* rankWorker(void* arg);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "analysis/evaluators.h"
+#include "analysis/locks.h"
 #include "console/settings.h"
 
 pthread_mutex_t threadMutex = PTHREAD_MUTEX_INITIALIZER;
@@ -28,7 +29,7 @@ bool progressMeterWorking;
 bool progressMeterAlive;
 
 int attrEvalPoolSize;
-int (*poolThreadCreate)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) = pthread_create;
+int (*createThread)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) = pthread_create;
 
 namespace {
 
@@ -64,6 +65,21 @@ void printProgressLine() {
         printf("%.3lfs   ", elapsed / p);
 }
 
+// Runs one task, whoever took it: a worker from the queue, or the driver when no worker could be
+// started. Counts the task as taken and in evaluation, evaluates it with the mutex let go, then
+// publishes its score and tells the driver. `held` holds threadMutex on entry and on return.
+void runAttrEvalTask(const AttrEvalArgs& task, MutexGuard& held) {
+    ++calcAttrCount;
+    ++attrEvalWorkingCount;
+    {
+        MutexUnguard evaluating(held);
+        *task.score = gpAttrEval->eval(*task.key, false);
+    }
+    publishBest(*task.score);
+    --attrEvalWorkingCount;
+    pthread_cond_signal(&attrEvalFinishCond);
+}
+
 }  // namespace
 
 double progressOf(int stage, int count, const ProgressModel& model) {
@@ -74,142 +90,118 @@ double progressOf(int stage, int count, const ProgressModel& model) {
 }
 
 void* attrEvalWorker(void*) {
-    pthread_mutex_lock(&threadMutex);
-    ++attrEvalAliveCount;
-    pthread_cond_signal(&attrEvalFinishCond);
-    for (;;) {
-        while (attrEvalWorking && attrEvalTasks.empty()) pthread_cond_wait(&attrEvalTaskCond, &threadMutex);
-        if (!attrEvalWorking) break;
-        AttrEvalArgs task = attrEvalTasks.front();
-        attrEvalTasks.pop_front();
-        ++calcAttrCount;
-        ++attrEvalWorkingCount;
-        --attrEvalTaskCount;
-        if (attrEvalTaskCount == kQueueResume || signalCatch) pthread_cond_signal(&attrEvalTaskFullCond);
-        pthread_mutex_unlock(&threadMutex);
-
-        *task.score = gpAttrEval->eval(*task.key, false);
-
-        pthread_mutex_lock(&threadMutex);
-        publishBest(*task.score);
-        --attrEvalWorkingCount;
+    {
+        MutexGuard lock(threadMutex);
+        ++attrEvalAliveCount;
         pthread_cond_signal(&attrEvalFinishCond);
+        for (;;) {
+            waitUntil(attrEvalTaskCond, lock, [] { return !attrEvalWorking || !attrEvalTasks.empty(); });
+            if (!attrEvalWorking) break;
+            const AttrEvalArgs task = attrEvalTasks.front();
+            attrEvalTasks.pop_front();
+            --attrEvalTaskCount;
+            if (attrEvalTaskCount == kQueueResume || signalCatch) pthread_cond_signal(&attrEvalTaskFullCond);
+            runAttrEvalTask(task, lock);
+        }
+        if (--attrEvalAliveCount == 0) pthread_cond_signal(&attrEvalFinishCond);
     }
-    if (--attrEvalAliveCount == 0) pthread_cond_signal(&attrEvalFinishCond);
-    pthread_mutex_unlock(&threadMutex);
     pthread_exit(nullptr);
 }
 
 void* progressMeterWorker(void*) {
-    pthread_mutex_lock(&threadMutex);
-    progressMeterAlive = true;
-    pthread_cond_signal(&progressMeterFinishCond);
-    while (progressMeterWorking) {
-        printProgressLine();
-        pthread_mutex_unlock(&threadMutex);
-        usleep(200000);
-        pthread_mutex_lock(&threadMutex);
+    {
+        MutexGuard lock(threadMutex);
+        progressMeterAlive = true;
+        pthread_cond_signal(&progressMeterFinishCond);
+        while (progressMeterWorking) {
+            printProgressLine();
+            MutexUnguard sleeping(lock);
+            usleep(200000);
+        }
+        progressMeterAlive = false;
+        pthread_cond_signal(&progressMeterFinishCond);
     }
-    progressMeterAlive = false;
-    pthread_cond_signal(&progressMeterFinishCond);
-    pthread_mutex_unlock(&threadMutex);
     pthread_exit(nullptr);
 }
 
 int startAttrEvalPool(int count) {
-    pthread_mutex_lock(&threadMutex);
-    attrEvalWorking = true;
-    attrEvalAliveCount = 0;
-    attrEvalTaskCount = 0;
-    attrEvalWorkingCount = 0;
-    pthread_mutex_unlock(&threadMutex);
+    {
+        MutexGuard lock(threadMutex);
+        attrEvalWorking = true;
+        attrEvalAliveCount = 0;
+        attrEvalTaskCount = 0;
+        attrEvalWorkingCount = 0;
+    }
 
     // A thread the system refuses is left out; the search goes on with the others.
     int created = 0;
     for (int i = 0; i < count; ++i) {
         pthread_t thread;
-        if (poolThreadCreate(&thread, &threadAttr, attrEvalWorker, nullptr) == 0) ++created;
+        if (createThread(&thread, &threadAttr, attrEvalWorker, nullptr) == 0) ++created;
     }
-    pthread_mutex_lock(&threadMutex);
-    while (attrEvalAliveCount != created) pthread_cond_wait(&attrEvalFinishCond, &threadMutex);
+    MutexGuard lock(threadMutex);
+    waitUntil(attrEvalFinishCond, lock, [created] { return attrEvalAliveCount == created; });
     attrEvalPoolSize = created;
-    pthread_mutex_unlock(&threadMutex);
     return created;
 }
 
 void queueAttrEvalTask(const AttrKey* key, AttrScore* score) {
+    MutexGuard lock(threadMutex);
     if (attrEvalPoolSize == 0) {
-        // No worker could be started: the driver evaluates the task itself, counted as a worker would.
-        pthread_mutex_lock(&threadMutex);
-        ++calcAttrCount;
-        ++attrEvalWorkingCount;
-        pthread_mutex_unlock(&threadMutex);
-        *score = gpAttrEval->eval(*key, false);
-        pthread_mutex_lock(&threadMutex);
-        publishBest(*score);
-        --attrEvalWorkingCount;
-        pthread_mutex_unlock(&threadMutex);
+        // No worker could be started: the driver evaluates the task itself, as a worker would.
+        runAttrEvalTask({key, score}, lock);
         return;
     }
-    pthread_mutex_lock(&threadMutex);
     attrEvalTasks.push_back({key, score});
     pthread_cond_signal(&attrEvalTaskCond);
-    if (++attrEvalTaskCount == kQueueFull) {
-        while (attrEvalTaskCount > kQueueResume && !signalCatch)
-            pthread_cond_wait(&attrEvalTaskFullCond, &threadMutex);
-    }
-    pthread_mutex_unlock(&threadMutex);
+    if (++attrEvalTaskCount == kQueueFull)
+        waitUntil(attrEvalTaskFullCond, lock,
+                  [] { return attrEvalTaskCount <= kQueueResume || signalCatch; });
 }
 
 void drainAttrEvalTasks() {
-    pthread_mutex_lock(&threadMutex);
+    MutexGuard lock(threadMutex);
     if (signalCatch) {
         // Dropped tasks keep their scores unevaluated; the driver skips them.
         attrEvalTaskCount -= static_cast<int>(attrEvalTasks.size());
         attrEvalTasks.clear();
     }
-    while (attrEvalTaskCount != 0 || attrEvalWorkingCount != 0)
-        pthread_cond_wait(&attrEvalFinishCond, &threadMutex);
-    pthread_mutex_unlock(&threadMutex);
+    waitUntil(attrEvalFinishCond, lock, [] { return attrEvalTaskCount == 0 && attrEvalWorkingCount == 0; });
 }
 
 void resetAttrEvalStage() {
-    pthread_mutex_lock(&threadMutex);
+    MutexGuard lock(threadMutex);
     ++calcAttrStage;
     calcAttrCount = 0;
-    pthread_mutex_unlock(&threadMutex);
 }
 
 void stopAttrEvalPool() {
-    pthread_mutex_lock(&threadMutex);
+    MutexGuard lock(threadMutex);
     attrEvalWorking = false;
     pthread_cond_broadcast(&attrEvalTaskCond);
-    while (attrEvalAliveCount != 0) pthread_cond_wait(&attrEvalFinishCond, &threadMutex);
-    pthread_mutex_unlock(&threadMutex);
+    waitUntil(attrEvalFinishCond, lock, [] { return attrEvalAliveCount == 0; });
 }
 
 bool startProgressMeter() {
-    pthread_mutex_lock(&threadMutex);
-    progressMeterWorking = true;
-    progressMeterAlive = false;
-    pthread_mutex_unlock(&threadMutex);
+    {
+        MutexGuard lock(threadMutex);
+        progressMeterWorking = true;
+        progressMeterAlive = false;
+    }
     pthread_t thread;
-    if (poolThreadCreate(&thread, &threadAttr, progressMeterWorker, nullptr) != 0) {
+    if (createThread(&thread, &threadAttr, progressMeterWorker, nullptr) != 0) {
         // The search runs on without its progress line.
-        pthread_mutex_lock(&threadMutex);
+        MutexGuard lock(threadMutex);
         progressMeterWorking = false;
-        pthread_mutex_unlock(&threadMutex);
         return false;
     }
-    pthread_mutex_lock(&threadMutex);
-    while (!progressMeterAlive) pthread_cond_wait(&progressMeterFinishCond, &threadMutex);
-    pthread_mutex_unlock(&threadMutex);
+    MutexGuard lock(threadMutex);
+    waitUntil(progressMeterFinishCond, lock, [] { return progressMeterAlive; });
     return true;
 }
 
 void stopProgressMeter() {
-    pthread_mutex_lock(&threadMutex);
+    MutexGuard lock(threadMutex);
     progressMeterWorking = false;
-    while (progressMeterAlive) pthread_cond_wait(&progressMeterFinishCond, &threadMutex);
-    pthread_mutex_unlock(&threadMutex);
+    waitUntil(progressMeterFinishCond, lock, [] { return !progressMeterAlive; });
 }

@@ -42,8 +42,9 @@ extern bool progressMeterAlive;
 // driver evaluates each task itself as it queues it.
 extern int attrEvalPoolSize;
 
-// Creates the pool's and the meter's threads; pthread_create unless a test puts a failing one here.
-extern int (*poolThreadCreate)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+// Creates every thread of the analyses: the pool's workers, the meter and the rank workers;
+// pthread_create unless a test puts a failing one here.
+extern int (*createThread)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 
 void* attrEvalWorker(void* arg);
 void* progressMeterWorker(void* arg);

@@ -1,5 +1,5 @@
-// Test support for the search tests: the start every search test shares, a user PC builder, and a
-// thread creation that always fails.
+// Test support for the search tests: the start every search test shares, a user PC builder, a check
+// that the mutex was let go, and a thread creation that always fails.
 #pragma once
 
 #include <pthread.h>
@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "analysis/seeds.h"
+#include "analysis/worker_pool.h"
 #include "console/settings.h"
 #include "engine/tables.h"
 #include "tests/support/fixtures.h"
@@ -26,6 +27,14 @@ struct SearchGlobalsGuard : GlobalsGuard {
         attrSeed.clear();
     }
 };
+
+// True when no thread holds threadMutex; leaves it free. Every command and every step of the pool
+// lets go of it before it returns.
+inline bool threadMutexIsFree() {
+    if (pthread_mutex_trylock(&threadMutex) != 0) return false;
+    pthread_mutex_unlock(&threadMutex);
+    return true;
+}
 
 // A thread creation that always fails.
 inline int refuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "analysis/level_profit.h"
-#include "analysis/winrate.h"
 #include "console/command_line.h"
-#include "engine/battle.h"
-#include "engine/npc_stats.h"
-#include "engine/pc_stats.h"
 #include "engine/prefixes.h"
 #include "tests/analysis/search_fixture.h"
 #include "tests/support/capture.h"
@@ -150,112 +145,95 @@ TEST_F(LevelEvalTest, ADrawnRowCountsAsHalfAndNeverStopsTheTable) {
     EXPECT_NEAR(score.primary, 27155.957612, 1e-5);
 }
 
-// The table as the rules build it, fought here battle by battle on one state: rows from startLevel
-// up, the six kinds of a row in order, each NPC at (lv + 300) x base / 300.
-struct ReferenceTable {
-    LevelRow row[97];
-    int last;
+// A real build whose rates fall as the NPCs grow, so that the table stops part way, in fixed-count
+// and in interval mode. The expected print-outs and scores come from the independent model of the
+// evaluator, tests/reference/level_model.py, which fights the same battles in the reference battle
+// model; `python3 tests/reference/level_model.py` prints them. Its tables end at the levels 57, 65
+// and 89, below the top level, so the stop rule decides which thresholds exist.
+struct ModelCase {
+    const char* name;
+    int tests;
+    double ci;
+    int start;
+    int base[6];
+    double profit;
+    int threshold;
+    const char* rows;  // the print-out after its header
 };
 
-ReferenceTable referenceTable(const BStat& pc, const int base[6], int top, int seed) {
-    ReferenceTable t{};
-    for (int lv = startLevel; lv <= top; ++lv) {
-        double sum = 0, weights = 0;
-        for (int j = 0; j < 6; ++j) {
-            NonPlayer npc{NPC_MU2 + j, (lv + 300) * base[j] / 300, 0, 0};
-            BStat enemy{};
-            prepareNpcBStat(npc, enemy);
-            int battles = 0, wins = 0, draws = 0;
-            for (;;) {
-                BattleResult r = calcBattle(pc, enemy, false, battles, &seed, false);
-                ++battles;
-                if (r.winner == 0) ++wins;
-                if (r.winner == 2) ++draws;
-                if (ciTest == 0) {
-                    if (battles == numTests) break;
-                } else {
-                    double lo, hi;
-                    ci(wins + draws / 2, battles, lo, hi);
-                    if (ciTest > hi - lo || battles >= 100000000) break;
-                }
-            }
-            const int decisive = battles - draws;
-            const double rate = decisive == 0 ? 0.5 : static_cast<double>(wins) / decisive;
-            const double weight = decisive == 0 ? 0.0 : static_cast<double>(decisive) / battles;
-            t.row[lv].rate[j] = rate;
-            sum += rate * weight;
-            weights += weight;
-        }
-        t.row[lv].rate[6] = weights == 0 ? 0.5 : sum / weights;
-        t.last = lv;
-        if (t.row[lv].rate[6] < 0.2) break;
-    }
-    return t;
-}
-
-std::string printedTable(const ReferenceTable& t, int first, const AttrScore& score) {
-    std::string text = kHeader;
-    const int threshold = static_cast<int>(score.secondary);
-    const int from = threshold > 0 ? threshold - 6 : first;
-    const int to = threshold > 0 ? threshold : t.last;
-    char line[128];
-    for (int lv = from; lv <= to; ++lv) {
-        snprintf(line, sizeof line, "%02d:", lv);
-        text += line;
-        for (int j = 0; j < 7; ++j) {
-            snprintf(line, sizeof line, " %7.3lf%%", t.row[lv].rate[j] * 100);
-            text += line;
-        }
-        text += "\n";
-    }
-    text += "\n";
-    if (threshold > 0) {
-        snprintf(line, sizeof line, "Average Profit(100 AP): %.3lf\nThreshold Level: %d\n", score.primary,
-                 threshold);
-        text += line;
-    } else {
-        text += "No Profit\n";
-    }
-    return text;
-}
+const ModelCase kModelCases[] = {
+    {"fixed count",
+     20,
+     0,
+     0,
+     {12, 11, 13, 8, 14, 1},
+     30130.868193742008,
+     35,
+     "29:  80.000%  83.333%  20.000%  84.615%  10.000%   0.000%  48.000%\n"
+     "30:  60.000%  88.235%  35.000% 100.000%   5.263%   0.000%  52.000%\n"
+     "31:  55.000%  75.000%  30.000% 100.000%   7.143%   0.000%  50.000%\n"
+     "32:  65.000%  55.556%  20.000% 100.000%  20.000%   0.000%  45.455%\n"
+     "33:  80.000%  84.211%  50.000%  95.000%  10.526%   0.000%  60.000%\n"
+     "34:  50.000%  80.000%  30.000%  93.750%  26.316%   0.000%  48.598%\n"
+     "35:  75.000%  63.158%  30.000% 100.000%  22.222%   0.000%  48.571%\n"
+     "\n"
+     "Average Profit(100 AP): 30130.868\n"
+     "Threshold Level: 35\n"},
+    {"interval mode",
+     1000,
+     0.3,
+     10,
+     {12, 11, 13, 8, 14, 1},
+     30528.138654506452,
+     21,
+     "15:  66.667%  78.571%  48.718%  94.737%  93.333%   0.000%  69.282%\n"
+     "16:  65.714% 100.000%  42.105%  94.118% 100.000%   0.000%  72.597%\n"
+     "17:  75.862% 100.000%  28.125% 100.000%  83.333%   0.000%  70.442%\n"
+     "18:  74.194%  81.481%  25.806% 100.000%  88.889%   0.000%  64.325%\n"
+     "19:  83.333%  93.333%  42.105% 100.000%  78.571%   0.000%  71.318%\n"
+     "20:  93.333%  84.000%  30.303%  94.118%  93.333%   0.000%  71.432%\n"
+     "21:  65.714%  70.968%  39.474% 100.000%  93.333%   0.000%  65.534%\n"
+     "\n"
+     "Average Profit(100 AP): 30528.139\n"
+     "Threshold Level: 21\n"},
+    {"from level 60",
+     8,
+     0,
+     60,
+     {11, 10, 12, 7, 13, 1},
+     42355.929589186206,
+     80,
+     "74:  62.500%  62.500%  25.000%  80.000%  12.500%   0.000%  42.500%\n"
+     "75:  62.500%  87.500%  37.500% 100.000%  14.286%   0.000%  52.381%\n"
+     "76: 100.000%  85.714%  12.500% 100.000%  12.500%   0.000%  51.111%\n"
+     "77:  75.000%  87.500%  12.500% 100.000%   0.000%   0.000%  47.619%\n"
+     "78:  75.000%  71.429%  12.500% 100.000%  25.000%   0.000%  52.500%\n"
+     "79:  50.000%  71.429%  25.000% 100.000%  14.286%   0.000%  43.590%\n"
+     "80:  75.000% 100.000%  25.000% 100.000%   0.000%   0.000%  52.500%\n"
+     "\n"
+     "Average Profit(100 AP): 42355.930\n"
+     "Threshold Level: 80\n"},
+};
 
 TEST_F(LevelEvalTest, BattlesRunOnTheKeysOwnStateRowByRowAndKindByKind) {
-    // A real build whose rates fall as the NPCs grow, so that the table stops part way, in
-    // fixed-count and in interval mode.
     myself = userPc(1, 1);
     myself.level = 60;
     myself.power = 300;
-    struct Case {
-        const char* name;
-        int tests;
-        double ci;
-        int start;
-        int base[6];
-    } cases[] = {
-        {"fixed count", 20, 0, 0, {12, 11, 13, 8, 14, 1}},
-        {"interval mode", 1000, 0.3, 10, {12, 11, 13, 8, 14, 1}},
-        {"from level 60", 8, 0, 60, {11, 10, 12, 7, 13, 1}},
-    };
     AttrKey key{};
     const int16_t attr[6] = {60, 40, 30, 30, 20, 6};
     for (int i = 0; i < 6; ++i) key.attr[i] = attr[i];
-    BStat pc{};
-    preparePcBStat(playerForKey(key), pc);
-    for (const Case& c : cases) {
+    for (const ModelCase& c : kModelCases) {
         SCOPED_TRACE(c.name);
         numTests = c.tests;
         ciTest = c.ci;
         startLevel = c.start;
         AttrEvalLevel e = evaluator(3, 1);
         for (int j = 0; j < 6; ++j) e.npcBaseLevel[j] = c.base[j];
-        ReferenceTable t = referenceTable(pc, c.base, 95, attrKeySeed(key));
-        AttrScore expected = bestThreshold(t.row, startLevel, t.last, 9);
         AttrScore score;
         std::string out = captureStdout([&] { score = e.eval(key, true); });
-        EXPECT_EQ(out, printedTable(t, startLevel, expected));
-        EXPECT_LT(t.last, 95);  // the table stops below 20% before the top
-        EXPECT_EQ(score.primary, expected.primary);
-        EXPECT_EQ(score.secondary, expected.secondary);
+        EXPECT_EQ(out, kHeader + std::string(c.rows));
+        EXPECT_EQ(score.primary, c.profit);
+        EXPECT_EQ(score.secondary, c.threshold);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/locks.h"
 #include "analysis/rank.h"
 #include "analysis/winrate.h"
 #include "analysis/worker_pool.h"
@@ -94,10 +95,8 @@ struct RankTest : ::testing::Test {
 };
 
 int lockedAliveCount() {
-    pthread_mutex_lock(&threadMutex);
-    int alive = attrEvalAliveCount;
-    pthread_mutex_unlock(&threadMutex);
-    return alive;
+    MutexGuard lock(threadMutex);
+    return attrEvalAliveCount;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,6 +182,7 @@ TEST_F(RankTest, TablesWorkedOutByHand) {
             EXPECT_EQ(captureStdout(cmdRank), c.table);
             EXPECT_EQ(rankFinishCount, c.tasks);
             EXPECT_TRUE(rankTasks.empty());
+            EXPECT_TRUE(threadMutexIsFree());
             EXPECT_EQ(lockedAliveCount(), 0);
         }
     }
@@ -281,7 +281,7 @@ TEST_F(RankTest, OneWorkerRunsTheQueueInOrderOnOneSteppedState) {
     configure({{3, "a", gambler(60)}, {3, "b", gambler(50)}}, gambler(55));
     numTests = 200;
     const std::vector<std::pair<int, int>> order = {{0, 1}, {0, 2}, {1, 0}, {1, 2}, {2, 0}, {2, 1}};
-    const auto threadCreate = rankThreadCreate;
+    const auto systemCreate = createThread;
     for (double threshold : {0.0, 0.2}) {
         SCOPED_TRACE(threshold);
         ciTest = threshold;
@@ -297,10 +297,10 @@ TEST_F(RankTest, OneWorkerRunsTheQueueInOrderOnOneSteppedState) {
 
         // The same state again gives the same table, also when the command fights on its own.
         rseedGlobal = 777;
-        rankThreadCreate = refuseThread;
+        createThread = refuseThread;
         EXPECT_EQ(captureStdout(cmdRank), first);
         expectScoresOf(sums);
-        rankThreadCreate = threadCreate;
+        createThread = systemCreate;
     }
 }
 
@@ -342,10 +342,11 @@ TEST_F(RankTest, RefusedThreadsDoNotLoseTheResult) {
         SCOPED_TRACE(k.name);
         configure(c.pcs, c.me);
         createCalls = 0;
-        rankThreadCreate = k.create;
+        createThread = k.create;
         numThreads = k.threads;
         EXPECT_EQ(captureStdout(cmdRank), c.table);
         EXPECT_EQ(rankFinishCount, c.tasks);
+        EXPECT_TRUE(threadMutexIsFree());
         EXPECT_EQ(lockedAliveCount(), 0);
     }
 }
@@ -356,7 +357,7 @@ TEST_F(RankTest, RefusedThreadsDoNotLoseTheResult) {
 TEST_F(RankTest, ProgressLineWhenTheCommandFightsAlone) {
     // Without a worker the command reports after each task it fights itself, until none is left.
     configure({{3, "a", killer()}, {1, "b", harmless()}}, harmless());
-    rankThreadCreate = refuseThread;
+    createThread = refuseThread;
     verbose = true;
     const std::string blank(30, ' ');
     EXPECT_EQ(captureStdout(cmdRank),

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/locks.h"
 #include "analysis/search.h"
 #include "analysis/seeds.h"
 #include "analysis/worker_pool.h"
@@ -54,9 +55,11 @@ struct StubEval : AttrEval {
 
     AttrScore eval(const AttrKey& key, bool) const override {
         AttrScore s = score(key);
-        pthread_mutex_lock(&threadMutex);
-        int stage = calcAttrStage;
-        pthread_mutex_unlock(&threadMutex);
+        int stage;
+        {
+            MutexGuard lock(threadMutex);
+            stage = calcAttrStage;
+        }
         struct sigaction current;
         sigaction(SIGINT, nullptr, &current);
         std::lock_guard<std::mutex> lock(logMutex);
@@ -325,7 +328,7 @@ TEST_F(SearchRepeat, WithoutThreadsTheDriverEvaluates) {
     StubEval withThreads;
     withThreads.score = scorer();
     AttrPair expected = run(withThreads);
-    poolThreadCreate = refuseThread;
+    createThread = refuseThread;
     verbose = true;  // the meter cannot start either
     StubEval alone;
     alone.score = scorer();
@@ -356,7 +359,7 @@ int raiseThenCreate(pthread_t* t, const pthread_attr_t* a, void* (*f)(void*), vo
 }
 
 TEST_F(SearchRepeat, InterruptedBeforeAnyEvaluation) {
-    poolThreadCreate = raiseThenCreate;
+    createThread = raiseThenCreate;
     StubEval eval;
     eval.score = scorer();
     AttrPair result = run(eval);

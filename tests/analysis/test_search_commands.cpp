@@ -198,7 +198,7 @@ int wrapThenCreate(pthread_t* t, const pthread_attr_t* a, void* (*f)(void*), voi
 
 TEST_F(SearchCommandTest, AnInterruptedSearchReportsTheBestSoFar) {
     load(std::string(kUser) + kCandidates + kNpcs);
-    poolThreadCreate = wrapThenCreate;
+    createThread = wrapThenCreate;
 
     // Before any build was scored.
     interrupting.at = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/evaluators.h"
+#include "analysis/locks.h"
 #include "analysis/worker_pool.h"
 #include "tests/analysis/search_fixture.h"
 #include "tests/support/capture.h"
@@ -41,9 +42,10 @@ struct CountingEval : AttrEval {
             gateCond.wait(lock, [this] { return open || permits > 0; });
             if (!open) --permits;
         }
-        pthread_mutex_lock(&threadMutex);
-        if (attrEvalTaskCount > maxQueued) maxQueued = attrEvalTaskCount;
-        pthread_mutex_unlock(&threadMutex);
+        {
+            MutexGuard lock(threadMutex);
+            if (attrEvalTaskCount > maxQueued) maxQueued = attrEvalTaskCount;
+        }
         ++calls[taskOf(key)];
         ++total;
         return {taskOf(key) / 1000000.0, 0};
@@ -77,10 +79,8 @@ struct CountingEval : AttrEval {
 };
 
 int lockedTaskCount() {
-    pthread_mutex_lock(&threadMutex);
-    int n = attrEvalTaskCount;
-    pthread_mutex_unlock(&threadMutex);
-    return n;
+    MutexGuard lock(threadMutex);
+    return attrEvalTaskCount;
 }
 
 // Polls until the condition holds; false after ten seconds.
@@ -136,6 +136,7 @@ TEST_P(PoolSizes, EveryTaskEvaluatedOnce) {
     stopAttrEvalPool();
     EXPECT_EQ(attrEvalAliveCount, 0);
     EXPECT_EQ(eval.total, tasks);
+    EXPECT_TRUE(threadMutexIsFree());
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, PoolSizes, ::testing::Values(1, 2, 64));
@@ -230,10 +231,8 @@ TEST_F(Backpressure, InterruptionWakesTheDriverAndDropsTheQueue) {
     // The drain drops the queue while task 1 is still being evaluated, then waits for it.
     std::thread drain([] { drainAttrEvalTasks(); });
     EXPECT_TRUE(eventually([] {
-        pthread_mutex_lock(&threadMutex);
-        bool empty = attrEvalTasks.empty();
-        pthread_mutex_unlock(&threadMutex);
-        return empty;
+        MutexGuard lock(threadMutex);
+        return attrEvalTasks.empty();
     }));
     eval.openGate();
     drain.join();
@@ -258,7 +257,7 @@ int limitedThreads(pthread_t* t, const pthread_attr_t* a, void* (*f)(void*), voi
 }
 
 TEST_F(Pool, NoThreadMeansTheDriverEvaluates) {
-    poolThreadCreate = refuseThread;
+    createThread = refuseThread;
     CountingEval eval(200);
     gpAttrEval = &eval;
     std::vector<AttrKey> keys;
@@ -268,7 +267,9 @@ TEST_F(Pool, NoThreadMeansTheDriverEvaluates) {
     for (int i = 0; i < 200; ++i) {
         queueAttrEvalTask(&keys[i], &scores[i]);
         ASSERT_EQ(scores[i].primary, i / 1000000.0);  // done before the call returns
+        ASSERT_TRUE(threadMutexIsFree()) << i;
     }
+    EXPECT_EQ(attrEvalWorkingCount, 0);
     drainAttrEvalTasks();
     stopAttrEvalPool();
     EXPECT_EQ(eval.total, 200);
@@ -276,11 +277,12 @@ TEST_F(Pool, NoThreadMeansTheDriverEvaluates) {
     EXPECT_EQ(bestWinRate, 199 / 1000000.0);
     EXPECT_FALSE(startProgressMeter());
     stopProgressMeter();  // returns at once
+    EXPECT_TRUE(threadMutexIsFree());
 }
 
 TEST_F(Pool, RefusedThreadsLeaveTheOthersWorking) {
     createBudget = 2;
-    poolThreadCreate = limitedThreads;
+    createThread = limitedThreads;
     CountingEval eval(3000);
     gpAttrEval = &eval;
     std::vector<AttrKey> keys;
@@ -328,6 +330,7 @@ struct Meter : Pool {
             stopProgressMeter();
         });
         EXPECT_FALSE(progressMeterAlive);
+        EXPECT_TRUE(threadMutexIsFree());
         size_t next = out.find('\r', 1);
         return out.substr(0, next);
     }

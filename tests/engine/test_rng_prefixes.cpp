@@ -11,11 +11,27 @@ struct PrefixTablesReady : ::testing::Test {
     static void SetUpTestSuite() { buildPrefixTables(); }
 };
 
-// Runs before the fixture below builds the tables (tests of a file run in their order).
+// The tables as every process finds them before start-up builds them. Taken while the program is
+// being loaded, before main and so before any test can build them, it holds whatever order the
+// tests run in: the least common multiple and the empty counts are set before any code runs.
+struct UnbuiltTables {
+    int lcm;
+    bool countsEmpty;
+};
+
+UnbuiltTables unbuiltTables() {
+    UnbuiltTables t{auraRandCount, true};
+    for (const auto& counts : prefCount)
+        for (int c : counts)
+            if (c != 0) t.countsEmpty = false;
+    return t;
+}
+
+const UnbuiltTables atLoad = unbuiltTables();
+
 TEST(PrefixTablesUnbuilt, LcmIsOneBeforeTheTablesExist) {
-    if (prefCount[0][0] == 0) {
-        EXPECT_EQ(auraRandCount, 1);
-    }
+    EXPECT_TRUE(atLoad.countsEmpty);
+    EXPECT_EQ(atLoad.lcm, 1);
 }
 
 TEST(Minstd, FirstDrawsFromOne) {

@@ -7,6 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import level_model as lm  # noqa: E402
 import model as m  # noqa: E402
 from model import AU, MY, ROLE  # noqa: E402
 
@@ -370,6 +371,85 @@ class Damage(unittest.TestCase):
         b.compose(0, b.sides[0], b.sides[1], act)
         b.apply(0, b.sides[0], b.sides[1], act)
         self.assertEqual((act.sd[1], act.hd[1]), (100, 933))
+
+
+class LevelModel(unittest.TestCase):
+    """The model of the "al" evaluator, on the values the rules work out by hand."""
+
+    def test_crc_and_key_seed(self):
+        self.assertEqual(lm.crc64(b"123456789"), 0xCAA717168609F281)
+        image = lm.key_image((100, 200, 300, 400, 500, 600), (0, 1, 2, 3), 1 | 1 << 28)
+        self.assertEqual(image.hex(), "6400c8002c019001f40158020001020301000010")
+        self.assertEqual(lm.crc64(image), 0x746B92AD09312E7A)
+        self.assertEqual(lm.key_seed(image), 154218107)
+
+    def test_interval(self):
+        self.assertEqual(lm.ci(0, 10)[0], 0.0)
+        self.assertEqual(lm.ci(10, 10)[1], 1.0)
+        lo, hi = lm.ci(5, 10)
+        self.assertAlmostEqual(lo, 0.2366, places=4)
+        self.assertAlmostEqual(hi, 0.7634, places=4)
+
+    def test_every_attempt_succeeds(self):
+        # One outcome per state: the chain cycles 0, 2, 1 with pi = 1/3 each.
+        def all_wins(t, e):
+            return 100.0 * ((4 * t + 10) * (e + 50) + 1600 * e) / 56
+
+        rows = {lv: [1.0] * 7 for lv in range(97)}
+        self.assertEqual(lm.best_threshold(rows, 0, 95, 1), (lm.profit(lambda x: 1.0, 95, 1), 95))
+        self.assertAlmostEqual(lm.best_threshold(rows, 0, 95, 1)[0], 38375.0, places=9)
+        profit, t = lm.best_threshold(rows, 0, 96, 144)
+        self.assertEqual(t, 96)
+        self.assertAlmostEqual(profit, 547921.429, places=3)
+        for t in (6, 50, 94):
+            self.assertAlmostEqual(lm.profit(lambda x: 1.0, t, 1), all_wins(t, 1), places=8)
+
+    def test_even_chances(self):
+        P, V, Y = lm.chain(lambda x: 0.5, 50, 1)
+        self.assertEqual(P, [[0.3125, 0.125, 0.5625], [0.5625, 0.3125, 0.125], [0.125, 0.5625, 0.3125]])
+        self.assertEqual(lm.stationary(P), [1 / 3, 1 / 3, 1 / 3])
+        self.assertEqual(round(lm.profit(lambda x: 0.5, 50, 1), 3), 15529.698)
+        # All four attempts fail from state 0: 25 AP, nothing paid, back to state 0.
+        self.assertEqual(V[0][0], 0.25 * 20.25 + 0.0625 * 25)
+        rows = {lv: [0.5] * 7 for lv in range(97)}
+        profit, t = lm.best_threshold(rows, 0, 95, 1)
+        self.assertEqual(t, 95)
+        self.assertAlmostEqual(profit, 27155.957612, places=5)
+
+    def test_stop_rule_and_weights(self):
+        # Level 3 falls below 0.2 and ends the table with its row; a drawn row counts 0.5, and an
+        # average of exactly 0.2 goes on.
+        averages = {0: 0.9, 1: None, 2: 0.2, 3: 0.1, 4: 0.9}
+
+        def column(lv, j):
+            if averages[lv] is None:
+                return 0.5, 0.0
+            return (averages[lv], 1.0) if j == 0 else (0.0, 0.0)
+
+        rows, last = lm.level_table(column, 0, 95)
+        self.assertEqual(last, 3)
+        self.assertEqual(sorted(rows), [0, 1, 2, 3])
+        self.assertEqual(rows[1][6], 0.5)
+        self.assertEqual(rows[2][6], 0.2)
+        # The average weighs each kind by its decisive share.
+        rates = [(1.0, 1.0), (0.0, 0.5), (0.5, 0.0), (0.25, 0.25), (1.0, 0.25), (0.0, 0.0)]
+        rows, last = lm.level_table(lambda lv, j: rates[j], 0, 0)
+        self.assertEqual(rows[0][6], (1.0 + 0.0 + 0.0 + 0.0625 + 0.25) / 2.0)
+        self.assertEqual(last, 0)
+
+    def test_print_out(self):
+        rows = {lv: [1.0] * 7 for lv in range(10)}
+        rows[9] = [0.1] * 7
+        text = lm.printed(rows, 0, 9, lm.best_threshold(rows, 0, 9, 1))
+        lines = text.split("\n")
+        self.assertEqual(lines[0], "       MU2     ZHU2    DENG2    SHOU2      YU2     HAO2    Average")
+        self.assertEqual([line[:3] for line in lines[1:8]], ["02:", "03:", "04:", "05:", "06:", "07:", "08:"])
+        self.assertEqual(lines[1], "02:" + " 100.000%" * 7)
+        self.assertEqual(lines[8:10], ["", "Average Profit(100 AP): %.3f" % lm.profit(lambda x: 1.0, 8, 1)])
+        self.assertEqual(lines[10], "Threshold Level: 8")
+        short = {0: [0.1] * 7}
+        self.assertEqual(lm.printed(short, 0, 0, (0.0, 0)).split("\n")[1:],
+                         ["00:" + "  10.000%" * 7, "", "No Profit", ""])
 
 
 if __name__ == "__main__":

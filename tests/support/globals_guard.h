@@ -83,14 +83,12 @@ struct GlobalsGuard {
     Saved<std::string> wishAmuletText_{wishAmuletText};
     Saved<int> rseedGlobal_{rseedGlobal};
 
-    // The seed list, and the thread creation the rank command and the worker pool call.
+    // The seed list, and the thread creation of the rank command, the worker pool and the meter.
     Saved<std::vector<AttrKey>> attrSeed_{attrSeed};
     Saved<int64_t> attrSeedTotal_{attrSeedTotal};
     Saved<int> initStep_{initStep};
     Saved<ProgressModel> pm_{pm};
-    Saved<int (*)(pthread_t*, const pthread_attr_t*, void*(*)(void*), void*)> rankThreadCreate_{
-        rankThreadCreate},
-        poolThreadCreate_{poolThreadCreate};
+    Saved<int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)> createThread_{createThread};
 
     // An interruption a test raises ends with the test.
     ~GlobalsGuard() { signalCatch = false; }

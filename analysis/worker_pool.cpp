@@ -106,6 +106,7 @@ void* attrEvalWorker(void*) {
         if (--attrEvalAliveCount == 0) pthread_cond_signal(&attrEvalFinishCond);
     }
     pthread_exit(nullptr);
+    return nullptr;  // not reached; mingw-w64 does not mark pthread_exit noreturn
 }
 
 void* progressMeterWorker(void*) {
@@ -122,6 +123,7 @@ void* progressMeterWorker(void*) {
         pthread_cond_signal(&progressMeterFinishCond);
     }
     pthread_exit(nullptr);
+    return nullptr;  // not reached; mingw-w64 does not mark pthread_exit noreturn
 }
 
 int startAttrEvalPool(int count) {

@@ -52,10 +52,21 @@ void showState(const BStat& s) {
     printf("\n");
 }
 
+void showPcLabel(int role, const char* alias) {
+    printf("%s", pcName[role - kPcRoleBase]);
+    if (alias[0] != '\0') printf("_%s", alias);
+}
+
+void showLevel(int level) {
+    if (level == -1)
+        printf(" Lv.?");
+    else
+        printf(" Lv.%d", level);
+}
+
 void showRole(const BStat& s) {
     if (!isNpcRole(s.role)) {
-        printf("%s", pcName[s.role - kPcRoleBase]);
-        if (s.alias[0] != '\0') printf("_%s", s.alias);
+        showPcLabel(s.role, s.alias);
         for (int i = 0; i < kAuraCount; ++i)
             if (s.auras & (1 << i)) printf("_%s", auraName[i]);
     } else {
@@ -65,10 +76,7 @@ void showRole(const BStat& s) {
             for (int i = 0; i < kPrefixCount; ++i)
                 if (s.auras & prefAura[i]) printf("_%s", prefName[i]);
     }
-    if (s.level == -1)
-        printf(" Lv.?");
-    else
-        printf(" Lv.%d", s.level);
+    showLevel(s.level);
 }
 
 void showRound(bool crit, bool skill, int physical, int magical, int absolute, int hpLoss, int shieldLoss,

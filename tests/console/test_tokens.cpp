@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/command_line.h"
 #include "console/settings.h"
 #include "console/tokens.h"
 #include "tests/console/config_text.h"
@@ -59,6 +60,52 @@ TEST(Tokens, IntegersReadAsPercentD) {
         }
         EXPECT_EQ(f.next(), c.next);
     }
+}
+
+// A command's argument converts as the same number in the configuration file does.
+TEST(Tokens, CommandArgumentsConvertAsTheFileReaderDoes) {
+    struct Case {
+        const char* token;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"42", true, 42},
+        {"-7", true, -7},
+        {"+8", true, 8},
+        {"10abc", true, 10},
+        {"12.5", true, 12},
+        {"007", true, 7},
+        {"-0", true, 0},
+        {"2147483647", true, INT_MAX},
+        {"-2147483648", true, INT_MIN},
+        {"2147483648", true, INT_MAX},
+        {"-2147483649", true, INT_MIN},
+        {"99999999999999999999999999", true, INT_MAX},
+        {"-99999999999999999999999999", true, INT_MIN},
+        {"abc", false, 0},
+        {"-", false, 0},
+        {"+", false, 0},
+        {"-x", false, 0},
+        {"+-1", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.token);
+        int fromLine = 99;
+        EXPECT_EQ(parseIntArg(c.token, fromLine), c.ok);
+        TextFile f(c.token);
+        int fromFile = 99;
+        EXPECT_EQ(readInt(f.get(), fromFile), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(fromLine, c.value);
+            EXPECT_EQ(fromFile, c.value);
+        } else {
+            EXPECT_EQ(fromLine, 99);  // nothing stored
+            EXPECT_EQ(fromFile, 99);
+        }
+    }
+    int v = 99;
+    EXPECT_FALSE(parseIntArg(nullptr, v));
 }
 
 TEST(Tokens, DecimalsReadAsPercentLf) {

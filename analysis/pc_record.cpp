@@ -42,8 +42,7 @@ void AttrKey::print() const {
     for (int i = 0; i < kAuraCount; ++i)
         if (auraMask & (1 << i)) ++count;
     printf("%d", count);
-    for (int i = 0; i < kAuraCount; ++i)
-        if (auraMask & (1 << i)) printf(" %s", auraName[i]);
+    showAuraNames(auraMask, " ");
     printf("\n");
 }
 

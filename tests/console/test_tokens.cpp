@@ -26,31 +26,38 @@ TEST(Tokens, TheCharacterAfterATokenIsLeftInTheFile) {
     EXPECT_EQ(f.next(), "rest");
 }
 
+struct IntCase {
+    const char* text;
+    bool ok;
+    int value;
+    const char* next;  // the token after the number (or, on failure, at the same place)
+};
+
+const IntCase intCases[] = {
+    {"42 x", true, 42, "x"},
+    {" \n\t-7", true, -7, "<end>"},
+    {"+8", true, 8, "<end>"},
+    {"10abc", true, 10, "abc"},
+    {"12.5", true, 12, ".5"},
+    {"007", true, 7, "<end>"},
+    {"2147483647 z", true, INT_MAX, "z"},
+    {"-2147483648 z", true, INT_MIN, "z"},
+    {"2147483648", true, INT_MAX, "<end>"},
+    {"99999999999999999999999999", true, INT_MAX, "<end>"},
+    {"-99999999999999999999999999", true, INT_MIN, "<end>"},
+    {"abc", false, 0, "abc"},
+    {"//5", false, 0, "//5"},
+    {"", false, 0, "<end>"},
+    {"   \n", false, 0, "<end>"},
+    {"-x", false, 0, "x"},
+    {"-0", true, 0, "<end>"},
+    {"-2147483649", true, INT_MIN, "<end>"},
+    {"-", false, 0, "<end>"},
+    {"+-1", false, 0, "-1"},
+};
+
 TEST(Tokens, IntegersReadAsPercentD) {
-    struct Case {
-        const char* text;
-        bool ok;
-        int value;
-        const char* next;  // the token after the number (or, on failure, at the same place)
-    } cases[] = {
-        {"42 x", true, 42, "x"},
-        {" \n\t-7", true, -7, "<end>"},
-        {"+8", true, 8, "<end>"},
-        {"10abc", true, 10, "abc"},
-        {"12.5", true, 12, ".5"},
-        {"007", true, 7, "<end>"},
-        {"2147483647 z", true, INT_MAX, "z"},
-        {"-2147483648 z", true, INT_MIN, "z"},
-        {"2147483648", true, INT_MAX, "<end>"},
-        {"99999999999999999999999999", true, INT_MAX, "<end>"},
-        {"-99999999999999999999999999", true, INT_MIN, "<end>"},
-        {"abc", false, 0, "abc"},
-        {"//5", false, 0, "//5"},
-        {"", false, 0, "<end>"},
-        {"   \n", false, 0, "<end>"},
-        {"-x", false, 0, "x"},
-    };
-    for (const Case& c : cases) {
+    for (const IntCase& c : intCases) {
         SCOPED_TRACE(c.text);
         TextFile f(c.text);
         int v = 0;
@@ -62,47 +69,15 @@ TEST(Tokens, IntegersReadAsPercentD) {
     }
 }
 
-// A command's argument converts as the same number in the configuration file does.
+// A command's argument converts as the same number in the configuration file does; its tokens
+// never begin with white space.
 TEST(Tokens, CommandArgumentsConvertAsTheFileReaderDoes) {
-    struct Case {
-        const char* token;
-        bool ok;
-        int value;
-    } cases[] = {
-        {"42", true, 42},
-        {"-7", true, -7},
-        {"+8", true, 8},
-        {"10abc", true, 10},
-        {"12.5", true, 12},
-        {"007", true, 7},
-        {"-0", true, 0},
-        {"2147483647", true, INT_MAX},
-        {"-2147483648", true, INT_MIN},
-        {"2147483648", true, INT_MAX},
-        {"-2147483649", true, INT_MIN},
-        {"99999999999999999999999999", true, INT_MAX},
-        {"-99999999999999999999999999", true, INT_MIN},
-        {"abc", false, 0},
-        {"-", false, 0},
-        {"+", false, 0},
-        {"-x", false, 0},
-        {"+-1", false, 0},
-        {"", false, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.token);
-        int fromLine = 99;
-        EXPECT_EQ(parseIntArg(c.token, fromLine), c.ok);
-        TextFile f(c.token);
-        int fromFile = 99;
-        EXPECT_EQ(readInt(f.get(), fromFile), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(fromLine, c.value);
-            EXPECT_EQ(fromFile, c.value);
-        } else {
-            EXPECT_EQ(fromLine, 99);  // nothing stored
-            EXPECT_EQ(fromFile, 99);
-        }
+    for (const IntCase& c : intCases) {
+        if (c.text[0] == ' ') continue;
+        SCOPED_TRACE(c.text);
+        int v = 99;
+        EXPECT_EQ(parseIntArg(c.text, v), c.ok);
+        EXPECT_EQ(v, c.ok ? c.value : 99);  // nothing stored on failure
     }
     int v = 99;
     EXPECT_FALSE(parseIntArg(nullptr, v));

@@ -8,7 +8,6 @@
 #include "console/settings.h"
 #include "engine/display.h"
 #include "engine/rng.h"
-#include "engine/tables.h"
 
 // Kept beside the command; the queue and the points live with the other process globals.
 int rankFinishCount;

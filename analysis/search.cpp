@@ -14,7 +14,6 @@
 #include "analysis/seeds.h"
 #include "analysis/worker_pool.h"
 #include "console/settings.h"
-#include "engine/tables.h"
 
 namespace {
 

@@ -1,11 +1,7 @@
 #include "analysis/attr_key.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
-
-#include "console/settings.h"
-#include "engine/tables.h"
 
 namespace {
 
@@ -55,23 +51,4 @@ bool AttrPairComp::operator()(const AttrPair& a, const AttrPair& b) const {
 
 int attrKeySeed(const AttrKey& key) {
     return static_cast<int>(keyCrc(key) & 0x3FFFFFFF) + 1;
-}
-
-void AttrKey::print() const {
-    for (int i = 0; i < 6; ++i) printf("%d ", attr[i]);
-    printf("\n");
-    for (int slot = 0; slot < 4; ++slot) {
-        const Gear& g = gears[slot][gearIndex[slot]];
-        printf("%s", gearName[g.type]);
-        if (g.type != GEAR_NONE)
-            printf(" %d %d %d %d %d %d", g.level, g.pct[0], g.pct[1], g.pct[2], g.pct[3], g.mystery ? 1 : 0);
-        printf("\n");
-    }
-    int count = 0;
-    for (int i = 0; i < kAuraCount; ++i)
-        if (auraMask & (1 << i)) ++count;
-    printf("%d", count);
-    for (int i = 0; i < kAuraCount; ++i)
-        if (auraMask & (1 << i)) printf(" %s", auraName[i]);
-    printf("\n");
 }

@@ -12,7 +12,8 @@ struct AttrKey {
     uint8_t gearIndex[4];   // per slot, an index into gears[slot]
     int32_t auraMask;
 
-    // Prints the key's attribute, gear and aura lines in configuration syntax.
+    // Prints the key's attribute, gear and aura lines in configuration syntax; written with the rest
+    // of the result record (pc_record.cpp).
     void print() const;
 };
 static_assert(sizeof(AttrKey) == 20, "AttrKey is a 20-byte image without padding");

@@ -7,8 +7,8 @@
 #include "analysis/winrate.h"
 #include "analysis/worker_pool.h"
 #include "console/settings.h"
+#include "engine/display.h"
 #include "engine/rng.h"
-#include "engine/tables.h"
 
 // Kept beside the command; the queue and the points live with the other process globals.
 int rankFinishCount;
@@ -100,8 +100,7 @@ void printRankLine(int rank, const RankPoint& point, int n) {
         printf("DEF:%7.3lf%%) ", point.defRate);
     if (point.pcIndex < n) {
         const Player& pc = pcEnemy[point.pcIndex];
-        printf("%s", pcName[pc.role - kPcRoleBase]);
-        if (pc.alias[0] != '\0') printf("_%s", pc.alias);
+        showPcLabel(pc.role, pc.alias);
     } else {
         printf("Myself");
     }

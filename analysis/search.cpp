@@ -9,10 +9,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/elapsed_time.h"
+#include "analysis/pc_record.h"
 #include "analysis/seeds.h"
 #include "analysis/worker_pool.h"
 #include "console/settings.h"
-#include "engine/tables.h"
 
 namespace {
 
@@ -83,13 +84,6 @@ void addNeighbours(const std::vector<AttrKey>& top, int step, AttrSet& set) {
     }
 }
 
-double secondsSince(const timeval& begin) {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    return static_cast<double>(now.tv_sec - begin.tv_sec) +
-           static_cast<double>(now.tv_usec - begin.tv_usec) / 1000000.0;
-}
-
 }  // namespace
 
 AttrPair calcAttr(const AttrEval& eval) {
@@ -148,17 +142,6 @@ AttrPair calcAttr(const AttrEval& eval) {
 
     if (previous.empty()) return AttrPair(AttrKey{}, AttrScore());
     return AttrPair(previous.back(), cache.find(previous.back())->second);
-}
-
-void printResultHead(const AttrKey& key) {
-    printf("Attribute Result:\n");
-    printf("%s", pcName[myself.role - kPcRoleBase]);
-    if (myself.role >= ROLE_WU && myself.role <= ROLE_XIA && myself.growth > 0)
-        printf(" G=%d", myself.growth);
-    printf(" %d %d %d %d\n", myself.level, myself.power, myself.auraSlots, myself.attrBonus);
-    printf("%s", wishAmuletText.c_str());
-    key.print();
-    printf("\n");
 }
 
 bool searchAndPrintHead(const AttrEval& eval, AttrPair& best) {

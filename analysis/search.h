@@ -8,9 +8,6 @@
 // signalCatch tells afterwards whether it was interrupted.
 AttrPair calcAttr(const AttrEval& eval);
 
-// "Attribute Result:", the role line, the wish and amulet text and the key's lines, then an empty line.
-void printResultHead(const AttrKey& key);
-
 // Runs the search of a command and prints what every search command prints first: "Calculation
 // Interrupted" after an interruption, then "No Result" (false) or the result head (true, with best set).
 bool searchAndPrintHead(const AttrEval& eval, AttrPair& best);

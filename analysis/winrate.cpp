@@ -6,6 +6,8 @@
 #include "console/enemy.h"
 #include "console/settings.h"
 #include "engine/battle.h"
+#include "engine/display.h"
+#include "engine/liu_code.h"
 #include "engine/prefixes.h"
 #include "engine/tables.h"
 
@@ -15,39 +17,8 @@ namespace {
 const double z = 1.959964;
 const double z2 = 3.841458881296;
 
-// A LIU whose build code leaves every field unknown.
-const int kLiuUnknownCode = 0x3fffffff;
-
 bool isPc(const BStat& stat) {
     return stat.role >= kPcRoleBase;
-}
-
-// Prints a LIU build code in its configuration text form.
-void printLiuCode(int code) {
-    for (int field = 0; field < 6; ++field) {
-        int v = (code >> (2 * field)) & 3;
-        if (v == 3) {
-            printf("?");
-        } else {
-            printf("%d", v);
-        }
-    }
-    for (int shift : {12, 18}) {
-        int v = (code >> shift) & 63;
-        if (v == 63) {
-            printf("???");
-        } else {
-            printf("%d", v + 280);
-        }
-    }
-    for (int shift : {24, 27}) {
-        int v = (code >> shift) & 7;
-        if (v == 7) {
-            printf("??");
-        } else {
-            printf("%d", v + 28);
-        }
-    }
 }
 
 // The share of drawn battles in percent; a series that fought no battle shows 0.
@@ -82,21 +53,18 @@ void printNpcLine(int index, const NonPlayer& npc, const EstimateResult& r, bool
         }
         for (int k = given; k < npc.prefixCount; ++k) printf("_?");
     } else if (npc.type == NPC_LIU && npc.prefix != kLiuUnknownCode) {
-        printf("_");
-        printLiuCode(npc.prefix);
+        char code[kLiuTextLength + 1];
+        formatLiuCode(npc.prefix, code);
+        printf("_%s", code);
     }
-    printf(" Lv.%d", npc.level);
+    showLevel(npc.level);
     printCounts(r, printCi);
 }
 
 void printPcLine(int index, const Player& pc, const EstimateResult& r, bool printCi) {
-    printf("%3d: %s", index, pcName[pc.role - kPcRoleBase]);
-    if (pc.alias[0] != '\0') printf("_%s", pc.alias);
-    if (pc.level == -1) {
-        printf(" Lv.?");
-    } else {
-        printf(" Lv.%d", pc.level);
-    }
+    printf("%3d: ", index);
+    showPcLabel(pc.role, pc.alias);
+    showLevel(pc.level);
     printCounts(r, printCi);
 }
 

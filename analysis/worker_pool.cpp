@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/elapsed_time.h"
 #include "analysis/evaluators.h"
 #include "analysis/locks.h"
 #include "console/settings.h"
@@ -42,13 +43,6 @@ void publishBest(const AttrScore& score) {
     if (w >= 0 && w > bestWinRate) bestWinRate = w;
     double p = gpAttrEval->getProfit(score);
     if (p >= 0 && p > bestProfit) bestProfit = p;
-}
-
-double secondsSince(const timeval& begin) {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    return static_cast<double>(now.tv_sec - begin.tv_sec) +
-           static_cast<double>(now.tv_usec - begin.tv_usec) / 1000000.0;
 }
 
 // One line of the meter, rewritten in place. threadMutex held.

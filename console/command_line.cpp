@@ -1,8 +1,9 @@
 #include "console/command_line.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
+
+#include "console/tokens.h"
 
 namespace {
 const char kSeparators[] = " \n\r\t";
@@ -19,19 +20,8 @@ char* nextToken() {
 bool parseIntArg(const char* token, int& value) {
     if (token == nullptr) return false;
     const char* p = token;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = (*p++ == '-');
-    if (*p < '0' || *p > '9') return false;
-    long long v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        v = v * 10 + (*p - '0');
-        if (v > 1LL + INT_MAX) v = 1LL + INT_MAX;  // saturate; the range checks refuse it
-    }
-    if (negative) v = -v;
-    if (v > INT_MAX) v = INT_MAX;
-    if (v < INT_MIN) v = INT_MIN;
-    value = static_cast<int>(v);
-    return true;
+    int c = *p;
+    return scanInt(c, [&p] { return static_cast<int>(*++p); }, value);
 }
 
 bool parseDoubleArg(const char* token, double& value) {

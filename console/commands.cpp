@@ -16,28 +16,6 @@
 #include "engine/rng.h"
 #include "engine/tables.h"
 
-std::string formatWishAmulet(const Player& player) {
-    char part[32];
-    std::string text = "WISH";
-    for (uint8_t w : player.wish) {
-        snprintf(part, sizeof part, " %u", static_cast<unsigned>(w));
-        text += part;
-    }
-    text += "\n";
-    bool anyAmulet = false;
-    for (uint8_t a : player.amulet) anyAmulet = anyAmulet || a != 0;
-    if (anyAmulet) {
-        text += "AMULET";
-        for (int i = 0; i < kAmuletCount; ++i) {
-            if (player.amulet[i] == 0) continue;
-            snprintf(part, sizeof part, " %s %d", amulName[i], player.amulet[i]);
-            text += part;
-        }
-        text += " ENDAMULET\n";
-    }
-    return text;
-}
-
 std::string formatVersion(int v) {
     std::string text = std::to_string(v / 1000);
     // Each further digit is shown only while something non-zero remains after it.

@@ -7,8 +7,5 @@
 // Runs commands from standard input until "q" or the end of input.
 void commandLoop();
 
-// The user's wish points, and amulet points when there are any, in configuration syntax.
-std::string formatWishAmulet(const Player& player);
-
 // The version line's number: 506 is 0.5.0.6.
 std::string formatVersion(int version);

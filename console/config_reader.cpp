@@ -100,9 +100,8 @@ bool readAuraFilter(FILE* file) {
     int added = 0;
     char* cursor = nullptr;
     for (char* name = strtok_r(buf, "_", &cursor); name != nullptr; name = strtok_r(nullptr, "_", &cursor)) {
-        int i = 0;
-        while (i < kAuraCount && strcmp(name, auraName[i]) != 0) ++i;
-        if (i == kAuraCount) return false;
+        const int i = nameIndex(name, auraName);
+        if (i < 0) return false;
         added |= 1 << i;
     }
     auraFilter |= added;

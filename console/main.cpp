@@ -2,6 +2,7 @@
 // command loop.
 #include <cstdio>
 
+#include "analysis/pc_record.h"
 #include "console/commands.h"
 #include "console/config_reader.h"
 #include "console/settings.h"

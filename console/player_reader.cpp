@@ -27,12 +27,6 @@ const MysteryName mysteryNames[] = {
     {"RING", MYST_RING},   {"DEVOUR", MYST_DEVOUR},     {"WOOD", MYST_WOOD},
     {"CAPE", MYST_CAPE},   {"TIARA", MYST_TIARA},       {"RIBBON", MYST_RIBBON}};
 
-int indexOf(const char* name, const char* const* names, int count) {
-    for (int i = 0; i < count; ++i)
-        if (strcmp(name, names[i]) == 0) return i;
-    return -1;
-}
-
 int mysteryBit(const char* name) {
     for (const MysteryName& m : mysteryNames)
         if (strcmp(name, m.name) == 0) return m.bit;
@@ -78,7 +72,7 @@ bool readAmulet(FILE* file, uint8_t amulet[kAmuletCount]) {
     for (;;) {
         if (!readToken(file)) return false;
         if (strcmp(buf, "ENDAMULET") == 0) return true;
-        int i = indexOf(buf, amulName, kAmuletCount);
+        int i = nameIndex(buf, amulName);
         int v;
         if (i < 0 || !readInt(file, v)) return false;
         if (v < 0 || v > (i < 6 ? 80 : 10) || amulet[i] != 0) return false;
@@ -125,7 +119,7 @@ bool readBuild(FILE* file, Player& pc) {
     pc.auraMask = 0;
     for (int i = 0; i < n; ++i) {
         if (!readToken(file)) return false;
-        int a = indexOf(buf, auraName, kAuraCount);
+        int a = nameIndex(buf, auraName);
         if (a < 0) return false;
         pc.auraMask |= 1 << a;
     }
@@ -191,7 +185,7 @@ bool readStatistics(FILE* file, Player& pc) {
     s->mysteryGears = 0;
     for (int i = 0; i < n; ++i) {
         if (!readToken(file)) return false;
-        int a = indexOf(buf, auraName, kAuraCount);
+        int a = nameIndex(buf, auraName);
         if (a >= 0) {
             pc.auraMask |= 1 << a;
             s->auras |= 1 << a;
@@ -250,7 +244,7 @@ bool readPlayer(FILE* file, Player& pc) {
         *underscore = '\0';
         pc.alias = keepText(underscore + 1);
     }
-    int role = indexOf(buf, pcName, kPcRoleCount);
+    int role = nameIndex(buf, pcName);
     if (role < 0) {
         // "ENDPC" closes a PC section: no record, and nothing to complain about.
         if (strcmp(buf, "ENDPC") != 0) configError("Error: Unknown PC role name: %s\n", buf);

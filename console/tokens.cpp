@@ -1,6 +1,5 @@
 #include "console/tokens.h"
 
-#include <climits>
 #include <cstdarg>
 
 #include "console/settings.h"
@@ -50,26 +49,9 @@ bool readToken(FILE* file) {
 bool readInt(FILE* file, int& value) {
     if (refused) return false;
     int c = skipBlanks(file);
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = (c == '-');
-        c = getc(file);
-    }
-    if (c < '0' || c > '9') {
-        putBack(c, file);
-        return false;
-    }
-    long long v = 0;
-    for (; c >= '0' && c <= '9'; c = getc(file)) {
-        v = v * 10 + (c - '0');
-        if (v > 1LL + INT_MAX) v = 1LL + INT_MAX;  // saturate; the range checks refuse it
-    }
+    const bool read = scanInt(c, [file] { return getc(file); }, value);
     putBack(c, file);
-    if (negative) v = -v;
-    if (v > INT_MAX) v = INT_MAX;
-    if (v < INT_MIN) v = INT_MIN;
-    value = static_cast<int>(v);
-    return true;
+    return read;
 }
 
 bool readDouble(FILE* file, double& value) {

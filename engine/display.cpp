@@ -11,10 +11,9 @@ int shownDefenceRate(int total) {
     return rate > 9999 ? 9999 : rate;
 }
 
-static void printAuraNames(int auras) {
+void showAuraNames(int auras, const char* separator) {
     for (int i = 0; i < kAuraCount; ++i)
-        if (auras & (1 << i)) printf(" %s", auraName[i]);
-    printf("\n");
+        if (auras & (1 << i)) printf("%s%s", separator, auraName[i]);
 }
 
 void showState(const BStat& s) {
@@ -40,9 +39,11 @@ void showState(const BStat& s) {
     printf("Shield Recover         : %d%%+%d\n", s.shieldRecoverPct, s.shieldRecoverAdd);
     printf("Damage Reflection      : %d%%\n", s.reflect);
     printf("Aura Skill Set         :");
-    printAuraNames(s.auras);
+    showAuraNames(s.auras, " ");
+    printf("\n");
     printf("Aura Filter            :");
-    printAuraNames(auraFilter);
+    showAuraNames(auraFilter, " ");
+    printf("\n");
     printf("Wish Points            :");
     for (int i = 0; i < kWishCount; ++i) printf(" %d", s.wish[i]);
     printf("\n");
@@ -52,12 +53,22 @@ void showState(const BStat& s) {
     printf("\n");
 }
 
+void showPcLabel(int role, const char* alias) {
+    printf("%s", pcName[role - kPcRoleBase]);
+    if (alias[0] != '\0') printf("_%s", alias);
+}
+
+void showLevel(int level) {
+    if (level == -1)
+        printf(" Lv.?");
+    else
+        printf(" Lv.%d", level);
+}
+
 void showRole(const BStat& s) {
     if (!isNpcRole(s.role)) {
-        printf("%s", pcName[s.role - kPcRoleBase]);
-        if (s.alias[0] != '\0') printf("_%s", s.alias);
-        for (int i = 0; i < kAuraCount; ++i)
-            if (s.auras & (1 << i)) printf("_%s", auraName[i]);
+        showPcLabel(s.role, s.alias);
+        showAuraNames(s.auras, "_");
     } else {
         printf("%s", npcName[s.role]);
         // Only the base types carry prefixes; each is named when the battle's combination holds its pair.
@@ -65,10 +76,7 @@ void showRole(const BStat& s) {
             for (int i = 0; i < kPrefixCount; ++i)
                 if (s.auras & prefAura[i]) printf("_%s", prefName[i]);
     }
-    if (s.level == -1)
-        printf(" Lv.?");
-    else
-        printf(" Lv.%d", s.level);
+    showLevel(s.level);
 }
 
 void showRound(bool crit, bool skill, int physical, int magical, int absolute, int hpLoss, int shieldLoss,

@@ -9,6 +9,15 @@ void showState(const BStat& stat);
 // Prints the side's role, prefixes or alias and auras, and its level; no line feed.
 void showRole(const BStat& stat);
 
+// Prints the separator and the name of every aura of the set (bits 0..28), in bit order; no line feed.
+void showAuraNames(int auras, const char* separator);
+
+// Prints a PC's label: its role name, then "_" and its alias when it has one; no line feed.
+void showPcLabel(int role, const char* alias);
+
+// Prints " Lv." and the level, or " Lv.?" for a level never given (-1).
+void showLevel(int level);
+
 // Prints the items of one side of a round line; no line feed.
 void showRound(bool crit, bool skill, int physical, int magical, int absolute, int hpLoss, int shieldLoss,
                int hpGain, int shieldGain);

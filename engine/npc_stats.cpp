@@ -1,9 +1,7 @@
 #include "engine/npc_stats.h"
 
-#include <cstdint>
-
 #include "engine/arith.h"
-#include "engine/rng.h"
+#include "engine/liu_code.h"
 #include "engine/tables.h"
 
 namespace {
@@ -76,13 +74,6 @@ const NpcRow npcRows[10] = {
      0, perLevel(6), perLevel(6), 80, kGuardAuras | AURA_SHENG | AURA_CI},
 };
 
-// One field of a LIU build code: its value, or a draw below `range` when the field is unknown.
-int liuField(uint32_t code, int shift, uint32_t bits, int range, int* seed) {
-    uint32_t value = (code >> shift) & bits;
-    if (value != bits) return static_cast<int>(value);
-    return minstdStep(*seed) % range;
-}
-
 }  // namespace
 
 void prepareNpcBStat(const NonPlayer& npc, BStat& stat) {
@@ -126,14 +117,14 @@ void prepareNpcBStat(const NonPlayer& npc, BStat& stat) {
 }
 
 void prepareLiuStat(BStat& stat, int* seed) {
-    const uint32_t code = static_cast<uint32_t>(stat.auras);
+    const int code = stat.auras;
     const int L = stat.level;
     int auras = 0;
 
     // The draws come in this order, each only for an unknown field: 1, 9, 10, 2, 3, 4, 7, 8, 5, 6.
-    const int attackType = liuField(code, 0, 3, 3, seed);
-    const int P = liuField(code, 24, 7, 5, seed) + 28;
-    const int M = liuField(code, 27, 7, 5, seed) + 28;
+    const int attackType = liuFieldForBattle(code, LIU_ATTACK, seed);
+    const int P = liuFieldForBattle(code, LIU_PATK, seed);
+    const int M = liuFieldForBattle(code, LIU_MATK, seed);
     switch (attackType) {
         case 0:
             stat.patk = 3 * P * L;
@@ -152,7 +143,7 @@ void prepareLiuStat(BStat& stat, int* seed) {
             break;
     }
 
-    const int breachProfile = liuField(code, 2, 3, 3, seed);
+    const int breachProfile = liuFieldForBattle(code, LIU_BREACH, seed);
     stat.pbrcAdd = stat.mbrcAdd = 2 * L;
     switch (breachProfile) {
         case 0:
@@ -176,7 +167,7 @@ void prepareLiuStat(BStat& stat, int* seed) {
             break;
     }
 
-    const int speedProfile = liuField(code, 4, 3, 3, seed);
+    const int speedProfile = liuFieldForBattle(code, LIU_SPEED, seed);
     switch (speedProfile) {
         case 0:
             stat.lifeSteal = 10;
@@ -195,9 +186,9 @@ void prepareLiuStat(BStat& stat, int* seed) {
             break;
     }
 
-    const int lifeProfile = liuField(code, 6, 3, 3, seed);
-    const int H = liuField(code, 12, 63, 41, seed) + 280;
-    const int S = liuField(code, 18, 63, 41, seed) + 280;
+    const int lifeProfile = liuFieldForBattle(code, LIU_LIFE, seed);
+    const int H = liuFieldForBattle(code, LIU_HP, seed);
+    const int S = liuFieldForBattle(code, LIU_SHIELD, seed);
     switch (lifeProfile) {
         case 0:
             stat.maxHp = H * L;
@@ -221,7 +212,7 @@ void prepareLiuStat(BStat& stat, int* seed) {
     stat.hp = stat.maxHp;
     stat.shield = stat.maxShield;
 
-    const int defenceProfile = liuField(code, 8, 3, 3, seed);
+    const int defenceProfile = liuFieldForBattle(code, LIU_DEFENCE, seed);
     switch (defenceProfile) {
         case 0:
             stat.pdef = 6 * L;
@@ -240,7 +231,7 @@ void prepareLiuStat(BStat& stat, int* seed) {
             break;
     }
 
-    const int extraPair = liuField(code, 10, 3, 3, seed);
+    const int extraPair = liuFieldForBattle(code, LIU_AURAS, seed);
     switch (extraPair) {
         case 0:
             auras |= AURA_SHANG | AURA_SHEN;

@@ -1,5 +1,7 @@
 #include "engine/tables.h"
 
+#include <cstring>
+
 const char* const pcName[kPcRoleCount] = {"MO", "LIN", "AI", "MENG", "WEI", "YI", "MING", "MIN", "WU", "XI", "XIA"};
 
 const char* const npcName[kNpcTypeCount] = {"MU",    "ZHU",   "DENG", "SHOU", "MU2", "ZHU2",
@@ -46,3 +48,9 @@ const int crtRate[20] = {1, 1, 1, 1, 0, 1, 3, 1, 2, 1, 2, 1, 0, 1, 3, 1, 4, 1, 0
 const int wishMax[kWishCount] = {100, 100, 100, 100, 100, 200, 200, 200, 200, 100, 100, 100, 100, 100};
 
 const int version = 506;
+
+int nameIndex(const char* name, const char* const* names, int count) {
+    for (int i = 0; i < count; ++i)
+        if (strcmp(name, names[i]) == 0) return i;
+    return -1;
+}

@@ -70,6 +70,14 @@ extern const int crtRate[20];
 extern const int wishMax[kWishCount];
 extern const int version;
 
+// The index of a name in a name table, or -1 when the table does not hold it; names compare exactly,
+// case and all.
+int nameIndex(const char* name, const char* const* names, int count);
+template <int N>
+int nameIndex(const char* name, const char* const (&names)[N]) {
+    return nameIndex(name, names, N);
+}
+
 inline bool isNpcRole(int role) { return role < kPcRoleBase; }
 
 // The name of a role code: the PC role name, or the NPC type name.

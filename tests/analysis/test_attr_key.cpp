@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/attr_key.h"
-#include "analysis/search.h"
+#include "analysis/pc_record.h"
 #include "tests/analysis/search_fixture.h"
 #include "tests/support/capture.h"
 

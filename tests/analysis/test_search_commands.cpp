@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/pc_record.h"
 #include "analysis/search.h"
 #include "analysis/winrate.h"
-#include "console/commands.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
 #include "engine/prefixes.h"

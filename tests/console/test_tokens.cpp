@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/command_line.h"
 #include "console/settings.h"
 #include "console/tokens.h"
 #include "tests/console/config_text.h"
@@ -25,31 +26,38 @@ TEST(Tokens, TheCharacterAfterATokenIsLeftInTheFile) {
     EXPECT_EQ(f.next(), "rest");
 }
 
+struct IntCase {
+    const char* text;
+    bool ok;
+    int value;
+    const char* next;  // the token after the number (or, on failure, at the same place)
+};
+
+const IntCase intCases[] = {
+    {"42 x", true, 42, "x"},
+    {" \n\t-7", true, -7, "<end>"},
+    {"+8", true, 8, "<end>"},
+    {"10abc", true, 10, "abc"},
+    {"12.5", true, 12, ".5"},
+    {"007", true, 7, "<end>"},
+    {"2147483647 z", true, INT_MAX, "z"},
+    {"-2147483648 z", true, INT_MIN, "z"},
+    {"2147483648", true, INT_MAX, "<end>"},
+    {"99999999999999999999999999", true, INT_MAX, "<end>"},
+    {"-99999999999999999999999999", true, INT_MIN, "<end>"},
+    {"abc", false, 0, "abc"},
+    {"//5", false, 0, "//5"},
+    {"", false, 0, "<end>"},
+    {"   \n", false, 0, "<end>"},
+    {"-x", false, 0, "x"},
+    {"-0", true, 0, "<end>"},
+    {"-2147483649", true, INT_MIN, "<end>"},
+    {"-", false, 0, "<end>"},
+    {"+-1", false, 0, "-1"},
+};
+
 TEST(Tokens, IntegersReadAsPercentD) {
-    struct Case {
-        const char* text;
-        bool ok;
-        int value;
-        const char* next;  // the token after the number (or, on failure, at the same place)
-    } cases[] = {
-        {"42 x", true, 42, "x"},
-        {" \n\t-7", true, -7, "<end>"},
-        {"+8", true, 8, "<end>"},
-        {"10abc", true, 10, "abc"},
-        {"12.5", true, 12, ".5"},
-        {"007", true, 7, "<end>"},
-        {"2147483647 z", true, INT_MAX, "z"},
-        {"-2147483648 z", true, INT_MIN, "z"},
-        {"2147483648", true, INT_MAX, "<end>"},
-        {"99999999999999999999999999", true, INT_MAX, "<end>"},
-        {"-99999999999999999999999999", true, INT_MIN, "<end>"},
-        {"abc", false, 0, "abc"},
-        {"//5", false, 0, "//5"},
-        {"", false, 0, "<end>"},
-        {"   \n", false, 0, "<end>"},
-        {"-x", false, 0, "x"},
-    };
-    for (const Case& c : cases) {
+    for (const IntCase& c : intCases) {
         SCOPED_TRACE(c.text);
         TextFile f(c.text);
         int v = 0;
@@ -59,6 +67,20 @@ TEST(Tokens, IntegersReadAsPercentD) {
         }
         EXPECT_EQ(f.next(), c.next);
     }
+}
+
+// A command's argument converts as the same number in the configuration file does; its tokens
+// never begin with white space.
+TEST(Tokens, CommandArgumentsConvertAsTheFileReaderDoes) {
+    for (const IntCase& c : intCases) {
+        if (c.text[0] == ' ') continue;
+        SCOPED_TRACE(c.text);
+        int v = 99;
+        EXPECT_EQ(parseIntArg(c.text, v), c.ok);
+        EXPECT_EQ(v, c.ok ? c.value : 99);  // nothing stored on failure
+    }
+    int v = 99;
+    EXPECT_FALSE(parseIntArg(nullptr, v));
 }
 
 TEST(Tokens, DecimalsReadAsPercentLf) {

@@ -27,6 +27,41 @@ TEST(Tables, NamesAtTheirCodes) {
     EXPECT_EQ(version, 506);
 }
 
+// Names are found by the whole text, exactly: no prefix of a longer name, no other case.
+TEST(Tables, NameLookUp) {
+    struct Case {
+        const char* name;
+        const char* const* names;
+        int count;
+        int index;
+    } cases[] = {
+        {"MU", npcName, kNpcTypeCount, NPC_MU},
+        {"MU2", npcName, kNpcTypeCount, NPC_MU2},
+        {"LIU", npcName, kNpcTypeCount, NPC_LIU},
+        {"mu", npcName, kNpcTypeCount, -1},
+        {"M", npcName, kNpcTypeCount, -1},
+        {"", npcName, kNpcTypeCount, -1},
+        {"XIA", pcName, kPcRoleCount, ROLE_XIA - kPcRoleBase},
+        {"MO", auraName, kAuraCount, 6},
+        {"DI", auraName, kAuraCount, 28},
+        {"DUN", auraName, kAuraCount, 7},
+        {"DUNH", auraName, kAuraCount, 26},
+        {"JUE", prefName, kPrefixCount, 8},
+        {"NONE", gearName, kGearTypeCount, GEAR_NONE},
+        {"RIBBON", gearName, kGearTypeCount, GEAR_RIBBON},
+        {"MDEF", amulName, kAmuletCount, AMUL_MDEF},
+        {"PDEF ", amulName, kAmuletCount, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(nameIndex(c.name, c.names, c.count), c.index);
+    }
+    // The table form takes the count from the table.
+    EXPECT_EQ(nameIndex("MDEF", amulName), AMUL_MDEF);
+    EXPECT_EQ(nameIndex("DI", auraName), 28);
+    EXPECT_EQ(nameIndex("ZHU", pcName), -1);
+}
+
 TEST(Tables, AuraCosts) {
     struct Case {
         int aura, cost;

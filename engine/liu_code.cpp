@@ -1,0 +1,84 @@
+#include "engine/liu_code.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int decimalDigits(int n) {
+    return n < 10 ? 1 : 1 + decimalDigits(n / 10);
+}
+
+// The fields follow one another without gaps, their groups fill the text, every known value is
+// below the unknown one, every stored value but the unknown one is written with the group's digits,
+// and together they make the 30-bit all-unknown code.
+constexpr bool fieldTableHolds() {
+    int shift = 0;
+    int digits = 0;
+    int allUnknown = 0;
+    for (const LiuField& f : liuFields) {
+        if (f.shift != shift || f.count > liuUnknown(f)) return false;
+        if (decimalDigits(f.base) != f.digits || decimalDigits(f.base + liuUnknown(f) - 1) != f.digits)
+            return false;
+        shift += f.bits;
+        digits += f.digits;
+        allUnknown |= liuUnknown(f) << f.shift;
+    }
+    return shift == 30 && digits == kLiuTextLength && allUnknown == kLiuUnknownCode;
+}
+static_assert(fieldTableHolds(), "the LIU field table packs the text form into 30 bits");
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// One group of the text form into its stored value.
+bool parseGroup(const char* text, const LiuField& f, int& value) {
+    int questions = 0;
+    int number = 0;
+    for (int i = 0; i < f.digits; ++i) {
+        if (text[i] == '?') {
+            ++questions;
+        } else if (isDigit(text[i])) {
+            number = number * 10 + (text[i] - '0');
+        } else {
+            return false;
+        }
+    }
+    if (questions == f.digits) {
+        value = liuUnknown(f);
+        return true;
+    }
+    if (questions != 0 || number < f.base || number >= f.base + f.count) return false;
+    value = number - f.base;
+    return true;
+}
+
+}  // namespace
+
+bool parseLiuCode(const char* text, int& code) {
+    if (strlen(text) != kLiuTextLength) return false;
+    int packed = 0;
+    for (const LiuField& f : liuFields) {
+        int value;
+        if (!parseGroup(text, f, value)) return false;
+        packed |= value << f.shift;
+        text += f.digits;
+    }
+    code = packed;
+    return true;
+}
+
+void formatLiuCode(int code, char (&text)[kLiuTextLength + 1]) {
+    char* out = text;
+    for (int field = 0; field < kLiuFieldCount; ++field) {
+        const LiuField& f = liuFields[field];
+        const int value = liuFieldValue(code, field);
+        if (value == liuUnknown(f)) {
+            for (int i = 0; i < f.digits; ++i) *out++ = '?';
+        } else {
+            out += snprintf(out, static_cast<size_t>(text + sizeof text - out), "%d", f.base + value);
+        }
+    }
+    *out = '\0';
+}

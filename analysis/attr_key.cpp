@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/settings.h"
+#include "analysis/configuration.h"
 #include "engine/tables.h"
 
 namespace {

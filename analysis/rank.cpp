@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "analysis/configuration.h"
+#include "analysis/settings.h"
 #include "analysis/winrate.h"
 #include "analysis/worker_pool.h"
-#include "console/settings.h"
 #include "engine/rng.h"
 #include "engine/tables.h"
 
@@ -119,12 +120,8 @@ void* rankWorker(void* arg) {
     pthread_exit(nullptr);
 }
 
-void cmdRank() {
+void calcRank() {
     const int n = static_cast<int>(pcEnemy.size());
-    if (n == 0) {
-        printf("No PC data in config file\n");
-        return;
-    }
     rankPoints.clear();
     rankTasks.clear();
     rankFinishCount = 0;

@@ -9,9 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/configuration.h"
 #include "analysis/seeds.h"
+#include "analysis/settings.h"
 #include "analysis/worker_pool.h"
-#include "console/settings.h"
 #include "engine/tables.h"
 
 namespace {
@@ -159,15 +160,4 @@ void printResultHead(const AttrKey& key) {
     printf("%s", wishAmuletText.c_str());
     key.print();
     printf("\n");
-}
-
-bool searchAndPrintHead(const AttrEval& eval, AttrPair& best) {
-    best = calcAttr(eval);
-    if (signalCatch) printf("Calculation Interrupted\n");
-    if (best.second.primary == -1.0) {
-        printf("No Result\n");
-        return false;
-    }
-    printResultHead(best.first);
-    return true;
 }

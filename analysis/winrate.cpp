@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console/enemy.h"
-#include "console/settings.h"
+#include "analysis/configuration.h"
+#include "analysis/settings.h"
 #include "engine/battle.h"
 #include "engine/prefixes.h"
 #include "engine/tables.h"
@@ -114,8 +114,9 @@ AttrScore averageScore(double rateSum, double marginSum, double weightSum, bool 
     return score;
 }
 
-// The result line of "b" and "vb".
-void printResultLine(const EstimateResult& r) {
+}  // namespace
+
+void printWinRateLine(const EstimateResult& r) {
     const int decisive = r.battles - r.draws;
     double rate = 50;
     double lo = 0;
@@ -127,8 +128,6 @@ void printResultLine(const EstimateResult& r) {
     printf("Win Rate : %.8lf%% (%d/%d D=%d(%.1lf%%)) 95%% CI : [%.5lf%%, %.5lf%%]\n", rate, r.wins, decisive,
            r.draws, drawPct(r), lo * 100, hi * 100);
 }
-
-}  // namespace
 
 void ci(int k, int n, double& lo, double& hi) {
     if (n == 0) {
@@ -216,53 +215,16 @@ AttrScore calcScorePc(const BStat& me, bool print, bool printCi, int* seed) {
     return averageScore(rateSum, marginSum, weightSum, print);
 }
 
-void cmdB() {
-    BStat enemy{};
-    if (!readEnemy(enemy)) {
-        printf("Invalid enemy format\n");
-        return;
-    }
-    EstimateResult r;
-    if (isPc(enemy) && defMode == 1) {
-        r = estimate(enemy, myStat, 1, 1, numTests, 1, false, false, nullptr);
-    } else if (isPc(enemy) && defMode == 2) {
-        r = estimate(myStat, enemy, 0, 1, numTests, 1, true, false, nullptr);
-    } else {
-        const int w = prefixCombinations(enemy.role, enemy.auras);
-        r = estimate(myStat, enemy, 0, w, numTests, w, false, false, nullptr);
-    }
-    printResultLine(r);
+EstimateResult estimateUserAgainst(const BStat& enemy) {
+    if (isPc(enemy) && defMode == 1) return estimate(enemy, myStat, 1, 1, numTests, 1, false, false, nullptr);
+    if (isPc(enemy) && defMode == 2) return estimate(myStat, enemy, 0, 1, numTests, 1, true, false, nullptr);
+    const int w = prefixCombinations(enemy.role, enemy.auras);
+    return estimate(myStat, enemy, 0, w, numTests, w, false, false, nullptr);
 }
 
-void cmdVb() {
-    BStat first{};
-    BStat second{};
-    if (!readEnemy(first) || !readEnemy(second)) {
-        printf("Invalid enemy format\n");
-        return;
-    }
+EstimateResult estimatePair(const BStat& first, const BStat& second) {
     const int a = prefixCombinations(first.role, first.auras);
     const int b = prefixCombinations(second.role, second.auras);
     const int w = a * b / gcd(a, b);
-    printResultLine(estimate(first, second, 0, w, numTests, w, false, false, nullptr));
-}
-
-void cmdBnpc() {
-    if (npcEnemy.empty()) {
-        printf("No NPC data in config file\n");
-        return;
-    }
-    calcScoreNpc(myStat, true, true, nullptr);
-}
-
-void cmdBpc() {
-    if (pcEnemy.empty()) {
-        printf("No PC data in config file\n");
-    } else if (defMode == 0 && pcDefCount == 0) {
-        printf("No defence PC data in config file\n");
-    } else if (defMode == 1 && pcAtkCount == 0) {
-        printf("No attack PC data in config file\n");
-    } else {
-        calcScorePc(myStat, true, true, nullptr);
-    }
+    return estimate(first, second, 0, w, numTests, w, false, false, nullptr);
 }

@@ -75,8 +75,12 @@ EstimateResult estimateLoop(Fight&& fight, int winValue, int cycle, int count, i
 AttrScore calcScoreNpc(const BStat& me, bool print, bool printCi, int* seed);
 AttrScore calcScorePc(const BStat& me, bool print, bool printCi, int* seed);
 
-// The commands; each reads its arguments from the current command line.
-void cmdB();
-void cmdVb();
-void cmdBnpc();
-void cmdBpc();
+// The user's win rate against one opponent on the main thread's generator state: against a PC the
+// user attacks, defends or alternates as defender mode says; NPC prefix combinations run in whole cycles.
+EstimateResult estimateUserAgainst(const BStat& enemy);
+
+// The first record's win rate against the second, their prefix combinations cycled together.
+EstimateResult estimatePair(const BStat& first, const BStat& second);
+
+// "Win Rate : ..." with the interval, over the battles that were not drawn.
+void printWinRateLine(const EstimateResult& r);

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "analysis/evaluators.h"
-#include "console/settings.h"
+#include "analysis/settings.h"
 
 pthread_mutex_t threadMutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t attrEvalTaskCond = PTHREAD_COND_INITIALIZER;

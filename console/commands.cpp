@@ -3,17 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "analysis/level_profit.h"
-#include "analysis/rank.h"
-#include "analysis/search.h"
 #include "analysis/seeds.h"
-#include "analysis/winrate.h"
+#include "console/battle_commands.h"
 #include "console/command_line.h"
-#include "console/enemy.h"
+#include "console/search_commands.h"
 #include "console/settings.h"
-#include "engine/battle.h"
-#include "engine/prefixes.h"
-#include "engine/rng.h"
 #include "engine/tables.h"
 
 std::string formatWishAmulet(const Player& player) {
@@ -177,36 +171,6 @@ void cmdVerbose() {
     int v;
     if (!parseIntArg(token, v) || v < 0 || v > 1) return invalidParameter();
     verbose = v == 1;
-}
-
-void printWinner(const BattleResult& result) {
-    printf("%s wins\n", result.winner == 0 ? "Attacker" : result.winner == 1 ? "Defender" : "Nobody");
-}
-
-// "t" and "ti": the user against one opponent; against a PC the user defends in defender mode ON.
-void cmdSingleBattle(bool interactive) {
-    BStat enemy{};
-    if (!readEnemy(enemy)) {
-        printf("Invalid enemy format\n");
-        return;
-    }
-    int index = minstdStep(rseedGlobal) % auraRandCount;
-    BattleResult result = (defMode == 1 && !isNpcRole(enemy.role))
-                              ? calcBattle(enemy, myStat, true, index, nullptr, interactive)
-                              : calcBattle(myStat, enemy, true, index, nullptr, interactive);
-    printWinner(result);
-}
-
-// "vt" and "vti": two opponents; the index varies the prefix combinations of both sides.
-void cmdVersusBattle(bool interactive) {
-    BStat first{};
-    BStat second{};
-    if (!readEnemy(first) || !readEnemy(second)) {
-        printf("Invalid enemy format\n");
-        return;
-    }
-    int index = minstdStep(rseedGlobal) % (auraRandCount * auraRandCount);
-    printWinner(calcBattle(first, second, true, index, nullptr, interactive));
 }
 
 struct Command {

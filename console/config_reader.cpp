@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/command_line.h"
 #include "console/npc_gear_reader.h"
 #include "console/player_reader.h"
 #include "console/settings.h"
 #include "console/tokens.h"
+#include "engine/input.h"
 #include "engine/tables.h"
 
 namespace {

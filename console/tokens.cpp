@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdarg>
 
-#include "console/settings.h"
+#include "engine/input.h"
 
 namespace {
 

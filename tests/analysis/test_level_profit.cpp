@@ -7,6 +7,7 @@
 #include "analysis/level_profit.h"
 #include "analysis/winrate.h"
 #include "console/command_line.h"
+#include "console/search_commands.h"
 #include "engine/battle.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"

@@ -9,6 +9,7 @@
 #include "analysis/rank.h"
 #include "analysis/winrate.h"
 #include "analysis/worker_pool.h"
+#include "console/search_commands.h"
 #include "console/settings.h"
 #include "engine/rng.h"
 #include "engine/tables.h"

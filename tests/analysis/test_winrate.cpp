@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/winrate.h"
+#include "console/battle_commands.h"
 #include "console/command_line.h"
 #include "console/settings.h"
 #include "engine/prefixes.h"

@@ -44,7 +44,7 @@ AttrScore AttrEvalLevel::eval(const AttrKey& key, bool print) const {
             NonPlayer npc{NPC_MU2 + j, (lv + 300) * npcBaseLevel[j] / 300, 0, 0};
             BStat enemy{};
             prepareNpcBStat(npc, enemy);
-            const EstimateResult r = estimate(pc, enemy, 0, 1, numTests, 1, false, false, &seed);
+            const EstimateResult r = estimate(pc, enemy, EstimateOptions(numTests), &seed);
             row.rate[j] = r.winRate;
             rateSum += r.winRate * r.decisiveShare;
             weightSum += r.decisiveShare;

@@ -50,7 +50,7 @@ bool runRankTask(int& seed) {
     const int n = static_cast<int>(pcEnemyStat.size());
     const BStat& first = participantStat(task.first, n);
     const BStat& second = participantStat(task.second, n);
-    const EstimateResult r = estimate(first, second, 0, 1, numTests, 1, false, false, &seed);
+    const EstimateResult r = estimate(first, second, EstimateOptions(numTests), &seed);
     const double v = r.winRate;
     const double u = r.decisiveShare;
 

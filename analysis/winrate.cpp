@@ -144,14 +144,14 @@ void ci(int k, int n, double& lo, double& hi) {
     hi = k == n ? 1.0 : (centre + spread) / denominator;
 }
 
-EstimateResult estimate(const BStat& first, const BStat& second, int winValue, int cycle, int count,
-                        int checkEvery, bool alternate, bool sumLoss, int* seed) {
+EstimateResult estimate(const BStat& first, const BStat& second, const EstimateOptions& options, int* seed) {
     return estimateLoop(
         [&](int auraIndex) {
-            if (alternate && (auraIndex & 1)) return calcBattle(second, first, false, auraIndex, seed, false);
+            if (options.alternate && (auraIndex & 1))
+                return calcBattle(second, first, false, auraIndex, seed, false);
             return calcBattle(first, second, false, auraIndex, seed, false);
         },
-        winValue, cycle, count, checkEvery, alternate, sumLoss, ciTest);
+        options, ciTest);
 }
 
 AttrScore calcScoreNpc(const BStat& me, bool print, bool printCi, int* seed) {
@@ -162,7 +162,7 @@ AttrScore calcScoreNpc(const BStat& me, bool print, bool printCi, int* seed) {
     for (int i = 0; i < count; ++i) {
         const BStat& npc = npcEnemyStat[i];
         const int w = prefixCombinations(npc.role, npc.auras);
-        const EstimateResult r = estimate(me, npc, 0, w, numTests, w, false, true, seed);
+        const EstimateResult r = estimate(me, npc, EstimateOptions(numTests).cycles(w).summingLoss(), seed);
         if (print) printNpcLine(i, npcEnemy[i], r, printCi);
         rateSum += r.winRate * r.decisiveShare;
         marginSum += r.lossMargin / r.battles;
@@ -185,19 +185,20 @@ AttrScore calcScorePc(const BStat& me, bool print, bool printCi, int* seed) {
         double factor = 1;
         if (defMode == 0) {
             if (!mayDefend) continue;
-            r = estimate(me, stat, 0, 1, numTests, 1, false, true, seed);
+            r = estimate(me, stat, EstimateOptions(numTests).summingLoss(), seed);
         } else if (defMode == 1) {
             if (!mayAttack) continue;
-            r = estimate(stat, me, 1, 1, numTests, 1, false, true, seed);
+            r = estimate(stat, me, EstimateOptions(numTests).winsOfSecond().summingLoss(), seed);
         } else if (mayAttack && mayDefend) {
             // Each pair of battles has the user attack once and defend once.
-            r = estimate(me, stat, 0, 1, numTests, 2, true, true, seed);
+            r = estimate(me, stat, EstimateOptions(numTests).alternating().checkingEvery(2).summingLoss(),
+                         seed);
         } else if (mayAttack) {
             factor = 0.5;
-            r = estimate(stat, me, 1, 1, numTests / 2, 1, false, true, seed);
+            r = estimate(stat, me, EstimateOptions(numTests / 2).winsOfSecond().summingLoss(), seed);
         } else if (mayDefend) {
             factor = 0.5;
-            r = estimate(me, stat, 0, 1, numTests / 2, 1, false, true, seed);
+            r = estimate(me, stat, EstimateOptions(numTests / 2).summingLoss(), seed);
         } else {
             continue;
         }
@@ -216,15 +217,17 @@ AttrScore calcScorePc(const BStat& me, bool print, bool printCi, int* seed) {
 }
 
 EstimateResult estimateUserAgainst(const BStat& enemy) {
-    if (isPc(enemy) && defMode == 1) return estimate(enemy, myStat, 1, 1, numTests, 1, false, false, nullptr);
-    if (isPc(enemy) && defMode == 2) return estimate(myStat, enemy, 0, 1, numTests, 1, true, false, nullptr);
+    if (isPc(enemy) && defMode == 1)
+        return estimate(enemy, myStat, EstimateOptions(numTests).winsOfSecond(), nullptr);
+    if (isPc(enemy) && defMode == 2)
+        return estimate(myStat, enemy, EstimateOptions(numTests).alternating(), nullptr);
     const int w = prefixCombinations(enemy.role, enemy.auras);
-    return estimate(myStat, enemy, 0, w, numTests, w, false, false, nullptr);
+    return estimate(myStat, enemy, EstimateOptions(numTests).cycles(w), nullptr);
 }
 
 EstimateResult estimatePair(const BStat& first, const BStat& second) {
     const int a = prefixCombinations(first.role, first.auras);
     const int b = prefixCombinations(second.role, second.auras);
     const int w = a * b / gcd(a, b);
-    return estimate(first, second, 0, w, numTests, w, false, false, nullptr);
+    return estimate(first, second, EstimateOptions(numTests).cycles(w), nullptr);
 }

@@ -1,5 +1,5 @@
-// The settings a calculation reads, and the process state the worker threads share with the signal
-// handler. The console writes the settings, between commands only.
+// The settings a calculation reads, the attribute its worker threads are created with and the flag
+// that interrupts a search. The console writes the settings, between commands only.
 #pragma once
 
 #include <pthread.h>

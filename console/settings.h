@@ -44,7 +44,7 @@ bool setInt(const IntSetting& setting, int v);
 bool setCiTest(double percent);
 bool setReduceRate(int a, int b);  // b below a is refused too
 bool setPcWeight(int a, int b);
-bool setVerbose(int v);  // 0 or 1
+bool setVerbose(int v);
 
 // Every setting back to its first value.
 void resetSettings();

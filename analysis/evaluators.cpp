@@ -1,7 +1,7 @@
 #include "analysis/evaluators.h"
 
+#include "analysis/configuration.h"
 #include "analysis/winrate.h"
-#include "console/settings.h"
 #include "engine/pc_stats.h"
 
 double AttrEval::getWinRate(const AttrScore&) const {

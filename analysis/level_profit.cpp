@@ -1,12 +1,9 @@
 #include "analysis/level_profit.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "analysis/search.h"
+#include "analysis/settings.h"
 #include "analysis/winrate.h"
-#include "console/command_line.h"
-#include "console/settings.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
 #include "engine/tables.h"
@@ -19,17 +16,6 @@ constexpr int kTopLevel = 95;
 constexpr int kTopLevelSss = 96;  // only rank SSS levels up to 96
 constexpr int kSssSquare = 144;
 constexpr double kStopRate = 0.2;  // the table ends at the first level won less often than this
-constexpr int kMinBaseLevel = 1;
-constexpr int kMaxBaseLevel = 4000;
-
-// Rank words in rank order; the rank number is the index plus one.
-const char* const kRankWords[12] = {"C", "CC", "CCC", "B", "BB", "BBB", "A", "AA", "AAA", "S", "SS", "SSS"};
-
-int rankNumber(const char* word) {
-    for (int r = 0; r < 12; ++r)
-        if (strcmp(word, kRankWords[r]) == 0) return r + 1;
-    return 0;
-}
 
 void printLevelRow(int level, const LevelRow& row) {
     printf("%02d:", level);
@@ -58,7 +44,7 @@ AttrScore AttrEvalLevel::eval(const AttrKey& key, bool print) const {
             NonPlayer npc{NPC_MU2 + j, (lv + 300) * npcBaseLevel[j] / 300, 0, 0};
             BStat enemy{};
             prepareNpcBStat(npc, enemy);
-            const EstimateResult r = estimate(pc, enemy, 0, 1, numTests, 1, false, false, &seed);
+            const EstimateResult r = estimate(pc, enemy, EstimateOptions(numTests), &seed);
             row.rate[j] = r.winRate;
             rateSum += r.winRate * r.decisiveShare;
             weightSum += r.decisiveShare;
@@ -100,29 +86,4 @@ bool AttrEvalLevel::isBest(const AttrScore&) const {
 
 double AttrEvalLevel::getProfit(const AttrScore& score) const {
     return score.primary;
-}
-
-void cmdAl() {
-    const char* word = nextToken();
-    const int rank = word ? rankNumber(word) : 0;
-    if (rank == 0) {
-        printf("Invalid parameters\n");
-        return;
-    }
-    AttrEvalLevel eval;
-    eval.rankSquare = rank * rank;
-    for (int j = 0; j < kKinds; ++j) {
-        const char* token = nextToken();
-        int level = 0;
-        if (!token || !parseIntArg(token, level) || level < kMinBaseLevel || level > kMaxBaseLevel) {
-            printf("Invalid parameters\n");
-            return;
-        }
-        eval.npcBaseLevel[j] = level;
-    }
-
-    AttrPair best;
-    if (!searchAndPrintHead(eval, best)) return;
-    // On the build's own seed the profit printed equals the one the search found.
-    eval.eval(best.first, true);
 }

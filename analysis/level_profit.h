@@ -1,4 +1,4 @@
-// The "al" command: the build that earns the most per 100 AP while levelling against six NPC kinds.
+// The level evaluator: the build that earns the most per 100 AP while levelling against six NPC kinds.
 #pragma once
 
 #include "analysis/evaluators.h"
@@ -12,5 +12,3 @@ struct AttrEvalLevel : AttrEval {
     bool isBest(const AttrScore& score) const override;
     double getProfit(const AttrScore& score) const override;
 };
-
-void cmdAl();

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/settings.h"
+#include "analysis/configuration.h"
 #include "engine/display.h"
 #include "engine/tables.h"
 

@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "analysis/configuration.h"
 #include "analysis/locks.h"
+#include "analysis/settings.h"
 #include "analysis/winrate.h"
 #include "analysis/worker_pool.h"
-#include "console/settings.h"
 #include "engine/display.h"
 #include "engine/rng.h"
 
@@ -50,7 +51,7 @@ bool runRankTask(int& seed, MutexGuard& held) {
         const int n = static_cast<int>(pcEnemyStat.size());
         const BStat& first = participantStat(task.first, n);
         const BStat& second = participantStat(task.second, n);
-        r = estimate(first, second, 0, 1, numTests, 1, false, false, &seed);
+        r = estimate(first, second, EstimateOptions(numTests), &seed);
     }
     const double v = r.winRate;
     const double u = r.decisiveShare;
@@ -121,12 +122,8 @@ void* rankWorker(void* arg) {
     return nullptr;  // not reached; mingw-w64 does not mark pthread_exit noreturn
 }
 
-void cmdRank() {
+void calcRank() {
     const int n = static_cast<int>(pcEnemy.size());
-    if (n == 0) {
-        printf("No PC data in config file\n");
-        return;
-    }
     rankPoints.clear();
     rankTasks.clear();
     rankFinishCount = 0;

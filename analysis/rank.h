@@ -1,4 +1,4 @@
-// The "rank" command: every participant that may attack fights every other that may defend.
+// The PC ranking: every participant that may attack fights every other that may defend.
 #pragma once
 
 #include <deque>
@@ -21,5 +21,5 @@ extern int rankFinishCount;
 // A rank worker; its argument is its initial random state, carried in the pointer value itself.
 void* rankWorker(void* arg);
 
-// The "rank" command.
-void cmdRank();
+// Fights every pair on numThreads workers, then prints the participants from the best total rate down.
+void calcRank();

@@ -9,11 +9,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/configuration.h"
 #include "analysis/elapsed_time.h"
 #include "analysis/pc_record.h"
 #include "analysis/seeds.h"
+#include "analysis/settings.h"
 #include "analysis/worker_pool.h"
-#include "console/settings.h"
 
 namespace {
 
@@ -142,15 +143,4 @@ AttrPair calcAttr(const AttrEval& eval) {
 
     if (previous.empty()) return AttrPair(AttrKey{}, AttrScore());
     return AttrPair(previous.back(), cache.find(previous.back())->second);
-}
-
-bool searchAndPrintHead(const AttrEval& eval, AttrPair& best) {
-    best = calcAttr(eval);
-    if (signalCatch) printf("Calculation Interrupted\n");
-    if (best.second.primary == -1.0) {
-        printf("No Result\n");
-        return false;
-    }
-    printResultHead(best.first);
-    return true;
 }

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "console/settings.h"
+#include "analysis/configuration.h"
+#include "analysis/settings.h"
 #include "engine/rng.h"
+#include "engine/settings.h"
 #include "engine/tables.h"
 
 int64_t attrSeedTotal;

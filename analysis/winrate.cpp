@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "console/enemy.h"
-#include "console/settings.h"
+#include "analysis/configuration.h"
+#include "analysis/settings.h"
 #include "engine/battle.h"
 #include "engine/display.h"
 #include "engine/liu_code.h"
@@ -82,8 +82,9 @@ AttrScore averageScore(double rateSum, double marginSum, double weightSum, bool 
     return score;
 }
 
-// The result line of "b" and "vb".
-void printResultLine(const EstimateResult& r) {
+}  // namespace
+
+void printWinRateLine(const EstimateResult& r) {
     const int decisive = r.battles - r.draws;
     double rate = 50;
     double lo = 0;
@@ -95,8 +96,6 @@ void printResultLine(const EstimateResult& r) {
     printf("Win Rate : %.8lf%% (%d/%d D=%d(%.1lf%%)) 95%% CI : [%.5lf%%, %.5lf%%]\n", rate, r.wins, decisive,
            r.draws, drawPct(r), lo * 100, hi * 100);
 }
-
-}  // namespace
 
 void ci(int k, int n, double& lo, double& hi) {
     if (n == 0) {
@@ -113,14 +112,14 @@ void ci(int k, int n, double& lo, double& hi) {
     hi = k == n ? 1.0 : (centre + spread) / denominator;
 }
 
-EstimateResult estimate(const BStat& first, const BStat& second, int winValue, int cycle, int count,
-                        int checkEvery, bool alternate, bool sumLoss, int* seed) {
+EstimateResult estimate(const BStat& first, const BStat& second, const EstimateOptions& options, int* seed) {
     return estimateLoop(
         [&](int auraIndex) {
-            if (alternate && (auraIndex & 1)) return calcBattle(second, first, false, auraIndex, seed, false);
+            if (options.alternate && (auraIndex & 1))
+                return calcBattle(second, first, false, auraIndex, seed, false);
             return calcBattle(first, second, false, auraIndex, seed, false);
         },
-        winValue, cycle, count, checkEvery, alternate, sumLoss, ciTest);
+        options, ciTest);
 }
 
 AttrScore calcScoreNpc(const BStat& me, bool print, bool printCi, int* seed) {
@@ -131,7 +130,7 @@ AttrScore calcScoreNpc(const BStat& me, bool print, bool printCi, int* seed) {
     for (int i = 0; i < count; ++i) {
         const BStat& npc = npcEnemyStat[i];
         const int w = prefixCombinations(npc.role, npc.auras);
-        const EstimateResult r = estimate(me, npc, 0, w, numTests, w, false, true, seed);
+        const EstimateResult r = estimate(me, npc, EstimateOptions(numTests).cycles(w).summingLoss(), seed);
         if (print) printNpcLine(i, npcEnemy[i], r, printCi);
         rateSum += r.winRate * r.decisiveShare;
         marginSum += r.lossMargin / r.battles;
@@ -154,19 +153,20 @@ AttrScore calcScorePc(const BStat& me, bool print, bool printCi, int* seed) {
         double factor = 1;
         if (defMode == 0) {
             if (!mayDefend) continue;
-            r = estimate(me, stat, 0, 1, numTests, 1, false, true, seed);
+            r = estimate(me, stat, EstimateOptions(numTests).summingLoss(), seed);
         } else if (defMode == 1) {
             if (!mayAttack) continue;
-            r = estimate(stat, me, 1, 1, numTests, 1, false, true, seed);
+            r = estimate(stat, me, EstimateOptions(numTests).winsOfSecond().summingLoss(), seed);
         } else if (mayAttack && mayDefend) {
             // Each pair of battles has the user attack once and defend once.
-            r = estimate(me, stat, 0, 1, numTests, 2, true, true, seed);
+            r = estimate(me, stat, EstimateOptions(numTests).alternating().checkingEvery(2).summingLoss(),
+                         seed);
         } else if (mayAttack) {
             factor = 0.5;
-            r = estimate(stat, me, 1, 1, numTests / 2, 1, false, true, seed);
+            r = estimate(stat, me, EstimateOptions(numTests / 2).winsOfSecond().summingLoss(), seed);
         } else if (mayDefend) {
             factor = 0.5;
-            r = estimate(me, stat, 0, 1, numTests / 2, 1, false, true, seed);
+            r = estimate(me, stat, EstimateOptions(numTests / 2).summingLoss(), seed);
         } else {
             continue;
         }
@@ -184,53 +184,18 @@ AttrScore calcScorePc(const BStat& me, bool print, bool printCi, int* seed) {
     return averageScore(rateSum, marginSum, weightSum, print);
 }
 
-void cmdB() {
-    BStat enemy{};
-    if (!readEnemy(enemy)) {
-        printf("Invalid enemy format\n");
-        return;
-    }
-    EstimateResult r;
-    if (isPc(enemy) && defMode == 1) {
-        r = estimate(enemy, myStat, 1, 1, numTests, 1, false, false, nullptr);
-    } else if (isPc(enemy) && defMode == 2) {
-        r = estimate(myStat, enemy, 0, 1, numTests, 1, true, false, nullptr);
-    } else {
-        const int w = prefixCombinations(enemy.role, enemy.auras);
-        r = estimate(myStat, enemy, 0, w, numTests, w, false, false, nullptr);
-    }
-    printResultLine(r);
+EstimateResult estimateUserAgainst(const BStat& enemy) {
+    if (isPc(enemy) && defMode == 1)
+        return estimate(enemy, myStat, EstimateOptions(numTests).winsOfSecond(), nullptr);
+    if (isPc(enemy) && defMode == 2)
+        return estimate(myStat, enemy, EstimateOptions(numTests).alternating(), nullptr);
+    const int w = prefixCombinations(enemy.role, enemy.auras);
+    return estimate(myStat, enemy, EstimateOptions(numTests).cycles(w), nullptr);
 }
 
-void cmdVb() {
-    BStat first{};
-    BStat second{};
-    if (!readEnemy(first) || !readEnemy(second)) {
-        printf("Invalid enemy format\n");
-        return;
-    }
+EstimateResult estimatePair(const BStat& first, const BStat& second) {
     const int a = prefixCombinations(first.role, first.auras);
     const int b = prefixCombinations(second.role, second.auras);
     const int w = a * b / gcd(a, b);
-    printResultLine(estimate(first, second, 0, w, numTests, w, false, false, nullptr));
-}
-
-void cmdBnpc() {
-    if (npcEnemy.empty()) {
-        printf("No NPC data in config file\n");
-        return;
-    }
-    calcScoreNpc(myStat, true, true, nullptr);
-}
-
-void cmdBpc() {
-    if (pcEnemy.empty()) {
-        printf("No PC data in config file\n");
-    } else if (defMode == 0 && pcDefCount == 0) {
-        printf("No defence PC data in config file\n");
-    } else if (defMode == 1 && pcAtkCount == 0) {
-        printf("No attack PC data in config file\n");
-    } else {
-        calcScorePc(myStat, true, true, nullptr);
-    }
+    return estimate(first, second, EstimateOptions(numTests).cycles(w), nullptr);
 }

@@ -20,19 +20,59 @@ struct EstimateResult {
     double decisiveShare;  // (N - draws) / N; 0 when every battle was drawn
 };
 
-// The shared estimation loop. Battle j = 1, 2, ... is calcBattle(first, second) with auraIndex j - 1
-// and counts a win when its winner is winValue; with `alternate`, odd auraIndex battles are
-// calcBattle(second, first) and so count the other winner value as the win. `count` battles rounded
-// up to whole cycles of `cycle`; in interval mode (ciTest > 0) the stop rule is tested at every
-// battle number that is a multiple of `checkEvery`. Every draw steps *seed (rseedGlobal when null).
-EstimateResult estimate(const BStat& first, const BStat& second, int winValue, int cycle, int count,
-                        int checkEvery, bool alternate, bool sumLoss, int* seed);
+// How one estimate runs: a number of battles of the first record against the second, counting the
+// first record's wins, then what a call changes, for example
+// EstimateOptions(numTests).cycles(w).summingLoss().
+struct EstimateOptions {
+    int count;               // battles, rounded up to whole cycles
+    int cycle = 1;           // prefix combinations the battle numbers run through
+    int checkEvery = 1;      // interval mode tests its stop rule at the multiples of this battle number
+    int winValue = 0;        // the winner value counted as a win
+    bool alternate = false;  // odd auraIndex battles swap the records and so count the other winner
+    bool sumLoss = false;    // sum the loss margin of the lost battles
+
+    explicit EstimateOptions(int battles) : count(battles) {}
+
+    // Whole cycles of w combinations, the stop rule tested after each.
+    EstimateOptions& cycles(int w) {
+        cycle = w;
+        checkEvery = w;
+        return *this;
+    }
+    EstimateOptions& checkingEvery(int battles) {
+        checkEvery = battles;
+        return *this;
+    }
+    // The second record's wins are counted.
+    EstimateOptions& winsOfSecond() {
+        winValue = 1;
+        return *this;
+    }
+    EstimateOptions& alternating() {
+        alternate = true;
+        return *this;
+    }
+    EstimateOptions& summingLoss() {
+        sumLoss = true;
+        return *this;
+    }
+};
+
+// The shared estimation loop. Battle j = 1, 2, ... is calcBattle(first, second) with auraIndex j - 1,
+// or calcBattle(second, first) for the swapped battles of an alternating estimate. Interval mode
+// when ciTest > 0. Every draw steps *seed (rseedGlobal when null).
+EstimateResult estimate(const BStat& first, const BStat& second, const EstimateOptions& options, int* seed);
 
 // The loop behind estimate, for any way of fighting: fight(auraIndex) returns one battle's result.
 // `threshold` is the interval width to get below, 0 for a fixed number of battles.
 template <class Fight>
-EstimateResult estimateLoop(Fight&& fight, int winValue, int cycle, int count, int checkEvery, bool alternate,
-                            bool sumLoss, double threshold) {
+EstimateResult estimateLoop(Fight&& fight, const EstimateOptions& options, double threshold) {
+    const int winValue = options.winValue;
+    const int cycle = options.cycle;
+    const int count = options.count;
+    const int checkEvery = options.checkEvery;
+    const bool alternate = options.alternate;
+    const bool sumLoss = options.sumLoss;
     const bool interval = threshold > 0;
     const int planned = cycle * ((count - 1) / cycle + 1);
     int j = 0;
@@ -75,8 +115,12 @@ EstimateResult estimateLoop(Fight&& fight, int winValue, int cycle, int count, i
 AttrScore calcScoreNpc(const BStat& me, bool print, bool printCi, int* seed);
 AttrScore calcScorePc(const BStat& me, bool print, bool printCi, int* seed);
 
-// The commands; each reads its arguments from the current command line.
-void cmdB();
-void cmdVb();
-void cmdBnpc();
-void cmdBpc();
+// The user's win rate against one opponent on the main thread's generator state: against a PC the
+// user attacks, defends or alternates as defender mode says; NPC prefix combinations run in whole cycles.
+EstimateResult estimateUserAgainst(const BStat& enemy);
+
+// The first record's win rate against the second, their prefix combinations cycled together.
+EstimateResult estimatePair(const BStat& first, const BStat& second);
+
+// "Win Rate : ..." with the interval, over the battles that were not drawn.
+void printWinRateLine(const EstimateResult& r);

@@ -8,7 +8,7 @@
 #include "analysis/elapsed_time.h"
 #include "analysis/evaluators.h"
 #include "analysis/locks.h"
-#include "console/settings.h"
+#include "analysis/settings.h"
 
 pthread_mutex_t threadMutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t attrEvalTaskCond = PTHREAD_COND_INITIALIZER;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analysis/rank.h"
+#include "console/search_commands.h"
 #include "console/settings.h"
 #include "engine/pc_stats.h"
 #include "engine/prefixes.h"

@@ -33,12 +33,6 @@ bool parseDoubleArg(const char* token, double& value) {
     return true;
 }
 
-bool isNumber(const char* text) {
-    for (; *text; ++text)
-        if (*text < '0' || *text > '9') return false;
-    return true;
-}
-
 bool isNumberDot(const char* text) {
     for (; *text; ++text)
         if ((*text < '0' || *text > '9') && *text != '.') return false;

@@ -16,8 +16,5 @@ bool parseIntArg(const char* token, int& value);
 // A decimal argument as "%lf" reads it, trailing characters ignored. False when there is no number.
 bool parseDoubleArg(const char* token, double& value);
 
-// True when every character is a decimal digit (true for the empty text).
-bool isNumber(const char* text);
-
-// The same, "." allowed too.
+// True when every character is a decimal digit or "." (true for the empty text).
 bool isNumberDot(const char* text);

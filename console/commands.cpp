@@ -3,17 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "analysis/level_profit.h"
-#include "analysis/rank.h"
-#include "analysis/search.h"
 #include "analysis/seeds.h"
-#include "analysis/winrate.h"
+#include "console/battle_commands.h"
 #include "console/command_line.h"
-#include "console/enemy.h"
+#include "console/search_commands.h"
 #include "console/settings.h"
-#include "engine/battle.h"
-#include "engine/prefixes.h"
-#include "engine/rng.h"
 #include "engine/tables.h"
 
 std::string formatVersion(int v) {
@@ -74,76 +68,63 @@ void printMenu() {
 
 void invalidParameter() { printf("Invalid parameter\n"); }
 
-// An integer argument within [lo, hi]; false (nothing stored) when missing, unreadable or outside.
-bool intArg(int lo, int hi, int& value) {
+// The next token stored into the setting; false (nothing changed) when it is missing, unreadable or
+// refused.
+bool setFromArg(const IntSetting& setting) {
     int v;
-    if (!parseIntArg(nextToken(), v) || v < lo || v > hi) return false;
-    value = v;
-    return true;
+    return parseIntArg(nextToken(), v) && setInt(setting, v);
 }
 
+// The next two tokens stored into a pair of settings, both or neither.
+bool setPairFromArgs(bool (*set)(int, int)) {
+    int a, b;
+    return parseIntArg(nextToken(), a) && parseIntArg(nextToken(), b) && set(a, b);
+}
+
+// Too many threads has a message of its own.
 void cmdThreads() {
     int n;
-    if (!parseIntArg(nextToken(), n) || n <= 0) return invalidParameter();
-    if (n > 64) {
-        printf("Too many threads\n");
-        return;
-    }
-    numThreads = n;
+    if (!parseIntArg(nextToken(), n) || n < kNumThreads.lo) return invalidParameter();
+    if (!setInt(kNumThreads, n)) printf("Too many threads\n");
 }
 
 void cmdTests() {
-    int n;
-    if (!intArg(1, 100000000, n)) return invalidParameter();
-    numTests = n;
+    if (!setFromArg(kNumTests)) invalidParameter();
 }
 
 void cmdCiTest() {
     double x;
-    if (!parseDoubleArg(nextToken(), x) || !(x >= 0 && x <= 100)) return invalidParameter();
-    ciTest = x / 100;
+    if (!parseDoubleArg(nextToken(), x) || !setCiTest(x)) invalidParameter();
 }
 
 void cmdStartLevel() {
-    int n;
-    if (!intArg(0, 88, n)) return invalidParameter();
-    startLevel = n;
+    if (!setFromArg(kStartLevel)) invalidParameter();
 }
 
 void cmdReduceRate() {
-    int a, b;
-    if (!parseIntArg(nextToken(), a) || !parseIntArg(nextToken(), b)) return invalidParameter();
-    if (a < 0 || b < a || b < 1) return invalidParameter();
-    reduceRateA = a;
-    reduceRateB = b;
+    if (!setPairFromArgs(setReduceRate)) invalidParameter();
 }
 
 void cmdPcWeight() {
-    int a, b;
-    if (!parseIntArg(nextToken(), a) || !parseIntArg(nextToken(), b)) return invalidParameter();
-    if (a < 1 || b < 1) return invalidParameter();
-    pcWeightA = a;
-    pcWeightB = b;
+    if (!setPairFromArgs(setPcWeight)) invalidParameter();
 }
 
 void cmdSeedMax() {
-    int n;
-    if (!intArg(1, 100000000, n)) return invalidParameter();
-    attrSeedMax = n;
+    if (!setFromArg(kAttrSeedMax)) return invalidParameter();
     // The next search builds its seed list anew, with the new maximum.
     attrSeed.clear();
     attrSeed.shrink_to_fit();
 }
 
+// Without an argument the modes take turns: OFF, ON, MIXED.
 void cmdDefender() {
     const char* token = nextToken();
     if (token == nullptr) {
-        defMode = (defMode + 1) % 3;
+        defMode = (defMode + 1) % (kDefMode.hi + 1);
         return;
     }
     int m;
-    if (!parseIntArg(token, m) || m < 0 || m > 2) return invalidParameter();
-    defMode = m;
+    if (!parseIntArg(token, m) || !setInt(kDefMode, m)) invalidParameter();
 }
 
 void cmdVerbose() {
@@ -153,38 +134,7 @@ void cmdVerbose() {
         return;
     }
     int v;
-    if (!parseIntArg(token, v) || v < 0 || v > 1) return invalidParameter();
-    verbose = v == 1;
-}
-
-void printWinner(const BattleResult& result) {
-    printf("%s wins\n", result.winner == 0 ? "Attacker" : result.winner == 1 ? "Defender" : "Nobody");
-}
-
-// "t" and "ti": the user against one opponent; against a PC the user defends in defender mode ON.
-void cmdSingleBattle(bool interactive) {
-    BStat enemy{};
-    if (!readEnemy(enemy)) {
-        printf("Invalid enemy format\n");
-        return;
-    }
-    int index = minstdStep(rseedGlobal) % auraRandCount;
-    BattleResult result = (defMode == 1 && !isNpcRole(enemy.role))
-                              ? calcBattle(enemy, myStat, true, index, nullptr, interactive)
-                              : calcBattle(myStat, enemy, true, index, nullptr, interactive);
-    printWinner(result);
-}
-
-// "vt" and "vti": two opponents; the index varies the prefix combinations of both sides.
-void cmdVersusBattle(bool interactive) {
-    BStat first{};
-    BStat second{};
-    if (!readEnemy(first) || !readEnemy(second)) {
-        printf("Invalid enemy format\n");
-        return;
-    }
-    int index = minstdStep(rseedGlobal) % (auraRandCount * auraRandCount);
-    printWinner(calcBattle(first, second, true, index, nullptr, interactive));
+    if (!parseIntArg(token, v) || !setVerbose(v)) invalidParameter();
 }
 
 struct Command {

@@ -1,5 +1,5 @@
-// The command loop: the menu, one command line at a time, and the handlers of the setting commands
-// and the single battles.
+// The command loop: the menu, one command line at a time, the dispatch to every command's handler,
+// and the handlers of the setting commands.
 #pragma once
 
 #include "engine/records.h"

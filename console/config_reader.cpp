@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/command_line.h"
 #include "console/npc_gear_reader.h"
 #include "console/player_reader.h"
 #include "console/settings.h"
 #include "console/tokens.h"
+#include "engine/input.h"
 #include "engine/tables.h"
 
 namespace {
@@ -108,34 +108,25 @@ bool readAuraFilter(FILE* file) {
     return true;
 }
 
+// One number, or two, handed to the setting's setter.
+bool readSetting(FILE* file, const IntSetting& setting) {
+    int v;
+    return readInt(file, v) && setInt(setting, v);
+}
+
+bool readPair(FILE* file, bool (*set)(int, int)) {
+    int a, b;
+    return readInt(file, a) && readInt(file, b) && set(a, b);
+}
+
 bool readCiTest(FILE* file) {
     double v;
-    if (!readDouble(file, v) || !(v >= 0 && v <= 100)) return false;  // NaN is no percentage either
-    ciTest = v / 100;
-    return true;
-}
-
-bool readReduceRate(FILE* file) {
-    int a, b;
-    if (!readInt(file, a) || !readInt(file, b) || a < 0 || a > b || b < 1) return false;
-    reduceRateA = a;
-    reduceRateB = b;
-    return true;
-}
-
-bool readPcWeight(FILE* file) {
-    int a, b;
-    if (!readInt(file, a) || !readInt(file, b) || a < 1 || b < 1) return false;
-    pcWeightA = a;
-    pcWeightB = b;
-    return true;
+    return readDouble(file, v) && setCiTest(v);
 }
 
 bool readVerbose(FILE* file) {
     int v;
-    if (!readIntIn(file, 0, 1, v)) return false;
-    verbose = (v == 1);
-    return true;
+    return readInt(file, v) && setVerbose(v);
 }
 
 struct Setting {
@@ -145,18 +136,16 @@ struct Setting {
 };
 
 const Setting settings[] = {
-    {"THREADS", [](FILE* f) { return readIntIn(f, 1, 64, numThreads); }, "Error reading THREADS setting"},
-    {"TESTS", [](FILE* f) { return readIntIn(f, 1, 100000000, numTests); }, "Error reading TESTS setting"},
+    {"THREADS", [](FILE* f) { return readSetting(f, kNumThreads); }, "Error reading THREADS setting"},
+    {"TESTS", [](FILE* f) { return readSetting(f, kNumTests); }, "Error reading TESTS setting"},
     {"CITEST", readCiTest, "Error reading CITEST setting"},
-    {"STARTLEVEL", [](FILE* f) { return readIntIn(f, 0, 88, startLevel); },
-     "Error reading STARTLEVEL setting"},
-    {"REDUCERATE", readReduceRate, "Error reading REDUCERATE setting"},
-    {"PCWEIGHT", readPcWeight, "Error reading PCWEIGHT setting"},
+    {"STARTLEVEL", [](FILE* f) { return readSetting(f, kStartLevel); }, "Error reading STARTLEVEL setting"},
+    {"REDUCERATE", [](FILE* f) { return readPair(f, setReduceRate); }, "Error reading REDUCERATE setting"},
+    {"PCWEIGHT", [](FILE* f) { return readPair(f, setPcWeight); }, "Error reading PCWEIGHT setting"},
     {"MAXATTR", readMaxAttr, "Error reading MAXATTR setting"},
-    {"SEEDMAX", [](FILE* f) { return readIntIn(f, 1, 100000000, attrSeedMax); },
-     "Error reading SEEDMAX setting"},
+    {"SEEDMAX", [](FILE* f) { return readSetting(f, kAttrSeedMax); }, "Error reading SEEDMAX setting"},
     {"AURAFILTER", readAuraFilter, "Error reading AURAFILTER setting"},
-    {"DEFENDER", [](FILE* f) { return readIntIn(f, 0, 2, defMode); }, "Error reading DEFENDER setting"},
+    {"DEFENDER", [](FILE* f) { return readSetting(f, kDefMode); }, "Error reading DEFENDER setting"},
     {"VERBOSE", readVerbose, "Error reading VERBOSE setting"},
 };
 
@@ -213,19 +202,7 @@ void readConfig(const char* path) {
 }
 
 void resetConfig() {
-    numThreads = 4;
-    numTests = 1000;
-    ciTest = 0;
-    startLevel = 0;
-    reduceRateA = 3;
-    reduceRateB = 10;
-    pcWeightA = 1;
-    pcWeightB = 1;
-    attrSeedMax = 1000000;
-    defMode = 0;
-    verbose = false;
-    debug = false;
-    auraFilter = AURA_DI;
+    resetSettings();
     auraMax = 0;
     myself = Player{};
     npcEnemy.clear();

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "analysis/configuration.h"
 #include "console/command_line.h"
 #include "console/npc_gear_reader.h"
-#include "console/settings.h"
+#include "engine/input.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
 

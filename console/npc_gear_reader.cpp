@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/settings.h"
 #include "console/tokens.h"
+#include "engine/input.h"
 #include "engine/liu_code.h"
 #include "engine/tables.h"
 

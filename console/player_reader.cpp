@@ -4,9 +4,9 @@
 
 #include "console/command_line.h"
 #include "console/npc_gear_reader.h"
-#include "console/settings.h"
 #include "console/tokens.h"
 #include "engine/arith.h"
+#include "engine/input.h"
 #include "engine/tables.h"
 
 Player* lastPc = nullptr;

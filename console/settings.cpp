@@ -5,21 +5,20 @@
 #include "analysis/rank.h"
 #include "analysis/seeds.h"
 #include "analysis/worker_pool.h"
-#include "engine/tables.h"
 
-int numThreads = 4;
-int numTests = 1000;
-double ciTest = 0;
-int startLevel = 0;
-int reduceRateA = 3;
-int reduceRateB = 10;
-int pcWeightA = 1;
-int pcWeightB = 1;
-int attrSeedMax = 1000000;
-int defMode = 0;
-bool verbose = false;
-bool debug = false;
-int auraFilter = AURA_DI;
+int numThreads = kNumThreads.initial;
+int numTests = kNumTests.initial;
+double ciTest = kCiTestInitial;
+int startLevel = kStartLevel.initial;
+int reduceRateA = kReduceRateA.initial;
+int reduceRateB = kReduceRateB.initial;
+int pcWeightA = kPcWeightA.initial;
+int pcWeightB = kPcWeightB.initial;
+int attrSeedMax = kAttrSeedMax.initial;
+int defMode = kDefMode.initial;
+bool verbose = kVerboseInitial;
+bool debug = kDebugInitial;
+int auraFilter = kAuraFilterInitial;
 
 int auraMax;
 int totalAttr;
@@ -48,3 +47,54 @@ std::vector<RankPoint> rankPoints;
 std::string wishAmuletText;
 
 void signalHandler(int) { signalCatch = true; }
+
+namespace {
+
+bool accepts(const IntSetting& setting, int v) {
+    return v >= setting.lo && v <= setting.hi;
+}
+
+}  // namespace
+
+bool setInt(const IntSetting& setting, int v) {
+    if (!accepts(setting, v)) return false;
+    *setting.value = v;
+    return true;
+}
+
+bool setCiTest(double percent) {
+    // NaN is no percentage either.
+    if (!(percent >= 0 && percent <= kCiTestMaxPercent)) return false;
+    ciTest = percent / 100;
+    return true;
+}
+
+bool setReduceRate(int a, int b) {
+    if (!accepts(kReduceRateA, a) || !accepts(kReduceRateB, b) || a > b) return false;
+    reduceRateA = a;
+    reduceRateB = b;
+    return true;
+}
+
+bool setPcWeight(int a, int b) {
+    if (!accepts(kPcWeightA, a) || !accepts(kPcWeightB, b)) return false;
+    pcWeightA = a;
+    pcWeightB = b;
+    return true;
+}
+
+bool setVerbose(int v) {
+    if (v != 0 && v != 1) return false;
+    verbose = v == 1;
+    return true;
+}
+
+void resetSettings() {
+    for (const IntSetting& s : {kNumThreads, kNumTests, kStartLevel, kReduceRateA, kReduceRateB, kPcWeightA,
+                                kPcWeightB, kAttrSeedMax, kDefMode})
+        *s.value = s.initial;
+    ciTest = kCiTestInitial;
+    verbose = kVerboseInitial;
+    debug = kDebugInitial;
+    auraFilter = kAuraFilterInitial;
+}

@@ -1,64 +1,50 @@
-// Settings, configuration data and the process-wide globals that several parts share. The main thread
-// writes them during start-up and between commands only; calculations read them.
+// The settings of every layer, each with its first value and the values that its configuration
+// keyword and its command accept. The globals themselves are defined in settings.cpp, in the order
+// the process constructs them.
 #pragma once
 
-#include <pthread.h>
+#include <climits>
 
-#include <atomic>
-#include <string>
-#include <vector>
+#include "analysis/configuration.h"
+#include "analysis/settings.h"
+#include "engine/input.h"
+#include "engine/rng.h"
+#include "engine/settings.h"
+#include "engine/tables.h"
 
-#include "engine/records.h"
+// A whole-number setting: the global, its first value and the values it accepts.
+struct IntSetting {
+    int* value;
+    int initial;
+    int lo;
+    int hi;
+};
 
-// Settings, changed by the configuration file and the setting commands.
-extern int numThreads;     // 1..64
-extern int numTests;       // 1..100000000
-extern double ciTest;      // interval width threshold as a fraction; 0 = fixed number of battles
-extern int startLevel;     // 0..88
-extern int reduceRateA;    // skill/critical reduction a/b
-extern int reduceRateB;
-extern int pcWeightA;      // weights of the first and the last configured PC
-extern int pcWeightB;
-extern int attrSeedMax;    // 1..100000000
-extern int defMode;        // 0 the user attacks, 1 the user defends against PCs, 2 mixed
-extern bool verbose;
-extern bool debug;
-extern int auraFilter;     // auras the attribute search leaves out; always holds DI
+constexpr IntSetting kNumThreads{&numThreads, 4, 1, 64};
+constexpr IntSetting kNumTests{&numTests, 1000, 1, 100000000};
+constexpr IntSetting kStartLevel{&startLevel, 0, 0, 88};
+constexpr IntSetting kReduceRateA{&reduceRateA, 3, 0, INT_MAX};
+constexpr IntSetting kReduceRateB{&reduceRateB, 10, 1, INT_MAX};
+constexpr IntSetting kPcWeightA{&pcWeightA, 1, 1, INT_MAX};
+constexpr IntSetting kPcWeightB{&pcWeightB, 1, 1, INT_MAX};
+constexpr IntSetting kAttrSeedMax{&attrSeedMax, 1000000, 1, 100000000};
+constexpr IntSetting kDefMode{&defMode, 0, 0, 2};
 
-// Search constants.
-constexpr int gridSize = 6;
-constexpr int stepRate = 3;
-constexpr int candidateMax = 20;
+// ciTest is entered as a percentage and kept as a fraction.
+constexpr double kCiTestInitial = 0;
+constexpr double kCiTestMaxPercent = 100;
 
-// Configuration data, filled by readConfig and read-only afterwards.
-extern int auraMax;
-extern Player myself;
-extern std::vector<NonPlayer> npcEnemy;
-extern std::vector<Player> pcEnemy;
-extern std::vector<Gear> gears[4];  // per slot: the user's own gear first, then the extra candidates
-extern int totalAttr;
-extern int maxAttr[6];
-extern int pcAtkCount;
-extern int pcDefCount;
+constexpr bool kVerboseInitial = false;
+constexpr bool kDebugInitial = false;
+constexpr int kAuraFilterInitial = AURA_DI;
 
-// Prepared battle records, by the same index as the configured records; filled at start-up.
-extern BStat myStat;
-extern std::vector<BStat> npcEnemyStat;
-extern std::vector<BStat> pcEnemyStat;
+// Each setter stores what its setting accepts and returns true, or changes nothing and returns false.
+// A pair is stored whole or not at all.
+bool setInt(const IntSetting& setting, int v);
+bool setCiTest(double percent);
+bool setReduceRate(int a, int b);  // b below a is refused too
+bool setPcWeight(int a, int b);
+bool setVerbose(int v);
 
-// The user's wish and amulet points in configuration syntax, printed in every search result.
-extern std::string wishAmuletText;
-
-// The main thread's input buffer: command lines, configuration tokens, interactive battle tokens.
-constexpr int kBufSize = 10000;
-extern char buf[kBufSize];
-
-// The main thread's generator state, seeded from the clock before main runs.
-extern int rseedGlobal;
-
-// Creates every worker thread detached.
-extern pthread_attr_t threadAttr;
-
-// Set by the signal handler while an attribute search runs.
-extern std::atomic<bool> signalCatch;
-void signalHandler(int signal);
+// Every setting back to its first value.
+void resetSettings();

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "console/settings.h"
+#include "engine/input.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/command_line.h"
-#include "console/settings.h"
 #include "engine/damage.h"
+#include "engine/input.h"
 #include "engine/rng.h"
 #include "engine/tables.h"
 

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "console/settings.h"
 #include "engine/action.h"
 #include "engine/display.h"
 #include "engine/npc_stats.h"
 #include "engine/prefixes.h"
+#include "engine/rng.h"
+#include "engine/settings.h"
 #include "engine/tables.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "console/settings.h"
 #include "engine/display.h"
+#include "engine/settings.h"
 #include "engine/tables.h"
 
 // t / 100 rounded toward minus infinity, also for a negative t.

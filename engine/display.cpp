@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/settings.h"
+#include "engine/settings.h"
 #include "engine/tables.h"
 
 int shownDefenceRate(int total) {

@@ -2,6 +2,10 @@
 // caller; a draw is one step and its value is the new state.
 #pragma once
 
+// The main thread's state, seeded from the clock before main runs; a battle given no state of its own
+// draws from it.
+extern int rseedGlobal;
+
 // Advances the state by one step and returns the new state. Schrage's form: no product overflows 32 bits.
 inline int minstdStep(int& state) {
     int q = state / 44488;

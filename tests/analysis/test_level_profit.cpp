@@ -5,6 +5,7 @@
 
 #include "analysis/level_profit.h"
 #include "console/command_line.h"
+#include "console/search_commands.h"
 #include "engine/prefixes.h"
 #include "tests/analysis/search_fixture.h"
 #include "tests/support/capture.h"

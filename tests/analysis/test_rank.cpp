@@ -10,6 +10,7 @@
 #include "analysis/rank.h"
 #include "analysis/winrate.h"
 #include "analysis/worker_pool.h"
+#include "console/search_commands.h"
 #include "console/settings.h"
 #include "engine/rng.h"
 #include "engine/tables.h"
@@ -248,7 +249,7 @@ std::vector<RankPoint> oneWorkerSums(const std::vector<std::pair<int, int>>& ord
     for (const auto& task : order) {
         const BStat& a = task.first < n ? pcEnemyStat[task.first] : myStat;
         const BStat& b = task.second < n ? pcEnemyStat[task.second] : myStat;
-        EstimateResult r = estimate(a, b, 0, 1, numTests, 1, false, false, &state);
+        EstimateResult r = estimate(a, b, EstimateOptions(numTests), &state);
         sums[task.first].atkRate += r.winRate * r.decisiveShare;
         sums[task.first].atkWeight += r.decisiveShare;
         sums[task.second].defRate += (1 - r.winRate) * r.decisiveShare;

@@ -9,6 +9,7 @@
 #include "analysis/pc_record.h"
 #include "analysis/search.h"
 #include "analysis/winrate.h"
+#include "console/search_commands.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
 #include "engine/prefixes.h"

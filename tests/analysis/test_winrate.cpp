@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/winrate.h"
+#include "console/battle_commands.h"
 #include "console/command_line.h"
 #include "console/settings.h"
 #include "engine/prefixes.h"
@@ -161,14 +162,15 @@ TEST(EstimateLoop, FixedCountRoundsUpToWholeCycles) {
     } cases[] = {{6, 1000, 1002}, {8, 1000, 1000}, {24, 1000, 1008}, {1, 1, 1}, {126, 1, 126}, {1, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cycle) + "/" + std::to_string(c.count));
-        EstimateResult r = estimateLoop(Script{"W"}, 0, c.cycle, c.count, c.cycle, false, true, 0);
+        EstimateResult r =
+            estimateLoop(Script{"W"}, EstimateOptions(c.count).cycles(c.cycle).summingLoss(), 0);
         EXPECT_EQ(r.battles, c.battles);
         EXPECT_EQ(r.wins, c.battles);
     }
 }
 
 TEST(EstimateLoop, DrawsLeaveTheRateAndCountInTheShare) {
-    EstimateResult r = estimateLoop(Script{"WWWWDDDDLL"}, 0, 1, 10, 1, false, true, 0);
+    EstimateResult r = estimateLoop(Script{"WWWWDDDDLL"}, EstimateOptions(10).summingLoss(), 0);
     EXPECT_EQ(r.battles, 10);
     EXPECT_EQ(r.wins, 4);
     EXPECT_EQ(r.draws, 4);
@@ -176,16 +178,16 @@ TEST(EstimateLoop, DrawsLeaveTheRateAndCountInTheShare) {
     EXPECT_DOUBLE_EQ(r.decisiveShare, 0.6);
     EXPECT_EQ(r.lossMargin, 1.5);  // two losses to a winner left with a quarter
 
-    EstimateResult noSum = estimateLoop(Script{"WWWWDDDDLL"}, 0, 1, 10, 1, false, false, 0);
+    EstimateResult noSum = estimateLoop(Script{"WWWWDDDDLL"}, EstimateOptions(10), 0);
     EXPECT_EQ(noSum.lossMargin, 0.0);
 }
 
 TEST(EstimateLoop, NothingDecisive) {
-    EstimateResult drawn = estimateLoop(Script{"D"}, 0, 1, 10, 1, false, true, 0);
+    EstimateResult drawn = estimateLoop(Script{"D"}, EstimateOptions(10).summingLoss(), 0);
     EXPECT_EQ(drawn.draws, 10);
     EXPECT_EQ(drawn.winRate, 0.5);
     EXPECT_EQ(drawn.decisiveShare, 0.0);
-    EstimateResult none = estimateLoop(Script{"W"}, 0, 1, 0, 1, false, true, 0);
+    EstimateResult none = estimateLoop(Script{"W"}, EstimateOptions(0).summingLoss(), 0);
     EXPECT_EQ(none.battles, 0);
     EXPECT_EQ(none.winRate, 0.5);
     EXPECT_EQ(none.decisiveShare, 0.0);
@@ -193,11 +195,11 @@ TEST(EstimateLoop, NothingDecisive) {
 
 TEST(EstimateLoop, WinValueAndAlternation) {
     // The script's first record always wins: the estimated side as first record, or as second.
-    EXPECT_EQ(estimateLoop(Script{"W"}, 0, 1, 10, 1, false, false, 0).wins, 10);
-    EXPECT_EQ(estimateLoop(Script{"W"}, 1, 1, 10, 1, false, false, 0).wins, 0);
+    EXPECT_EQ(estimateLoop(Script{"W"}, EstimateOptions(10), 0).wins, 10);
+    EXPECT_EQ(estimateLoop(Script{"W"}, EstimateOptions(10).winsOfSecond(), 0).wins, 0);
     // Alternating, the odd battles have the sides swapped, so only the even ones are won.
-    EXPECT_EQ(estimateLoop(Script{"W"}, 0, 1, 10, 1, true, false, 0).wins, 5);
-    EXPECT_EQ(estimateLoop(Script{"WL"}, 0, 1, 10, 1, true, false, 0).wins, 10);
+    EXPECT_EQ(estimateLoop(Script{"W"}, EstimateOptions(10).alternating(), 0).wins, 5);
+    EXPECT_EQ(estimateLoop(Script{"WL"}, EstimateOptions(10).alternating(), 0).wins, 10);
 }
 
 // The interval of k = wins + draws / 2 in j battles must be narrower than the threshold.
@@ -220,7 +222,7 @@ TEST(EstimateLoop, StopRuleCountsADrawAsHalfAWin) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EstimateResult r = estimateLoop(Script{c.pattern}, 0, 1, 1, 10, false, false, c.threshold);
+        EstimateResult r = estimateLoop(Script{c.pattern}, EstimateOptions(1).checkingEvery(10), c.threshold);
         EXPECT_EQ(r.battles, c.battles);
     }
 }
@@ -228,7 +230,7 @@ TEST(EstimateLoop, StopRuleCountsADrawAsHalfAWin) {
 TEST(EstimateLoop, IntervalModeStopsOnlyAtCheckPoints) {
     for (int cycle : {1, 6, 126}) {
         SCOPED_TRACE(cycle);
-        EstimateResult r = estimateLoop(Script{"W"}, 0, cycle, 1000000, cycle, false, false, 0.05);
+        EstimateResult r = estimateLoop(Script{"W"}, EstimateOptions(1000000).cycles(cycle), 0.05);
         EXPECT_EQ(r.battles % cycle, 0);
         EXPECT_LT(width(r.battles, r.battles), 0.05);
         if (r.battles > cycle) {
@@ -240,7 +242,7 @@ TEST(EstimateLoop, IntervalModeStopsOnlyAtCheckPoints) {
 TEST(EstimateLoop, IntervalModeCapIsTestedAtACheckPoint) {
     // An interval never that narrow: the loop runs to the first check point at or past the cap.
     auto evenWins = [](int auraIndex) { return BattleResult{auraIndex & 1, 1.0}; };
-    EstimateResult r = estimateLoop(evenWins, 0, 1, 1, 7, false, false, 1e-12);
+    EstimateResult r = estimateLoop(evenWins, EstimateOptions(1).checkingEvery(7), 1e-12);
     EXPECT_EQ(r.battles, 100000005);
     EXPECT_EQ(r.wins, 50000003);
 }
@@ -363,7 +365,7 @@ TEST_F(WinRateTest, NpcIntervalModeFightsWholeCycles) {
     ciTest = 0.05;
     BStat npc = harmlessNpc(NPC_MU, 7 * 5 + 4);
     int seed = 1;
-    EstimateResult r = estimate(npcSlayer(), npc, 0, 6, numTests, 6, false, true, &seed);
+    EstimateResult r = estimate(npcSlayer(), npc, EstimateOptions(numTests).cycles(6).summingLoss(), &seed);
     EXPECT_EQ(r.battles % 6, 0);
     EXPECT_EQ(r.wins, r.battles);
     EXPECT_LT(width(r.battles, r.battles), 0.05);
@@ -371,7 +373,8 @@ TEST_F(WinRateTest, NpcIntervalModeFightsWholeCycles) {
 
     // A threshold equal to the width at a check point does not stop there.
     ciTest = width(r.battles, r.battles);
-    EstimateResult equal = estimate(npcSlayer(), npc, 0, 6, numTests, 6, false, true, &seed);
+    EstimateResult equal =
+        estimate(npcSlayer(), npc, EstimateOptions(numTests).cycles(6).summingLoss(), &seed);
     EXPECT_EQ(equal.battles, r.battles + 6);
 }
 

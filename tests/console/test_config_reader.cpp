@@ -16,6 +16,22 @@ const std::string kSword = "SWORD 1 100 100 100 100 0";
 const std::string kGloves = "GLOVES 1 100 100 100 100 0";
 const std::string kStatPc = "XI STAT 100 200 300 0 0 0 0 0 0 0 0 0 0 1000 0 0 0 0 0 10 10 0 0 0\n";
 
+void expectInitialSettings() {
+    EXPECT_EQ(numThreads, 4);
+    EXPECT_EQ(numTests, 1000);
+    EXPECT_EQ(ciTest, 0);
+    EXPECT_EQ(startLevel, 0);
+    EXPECT_EQ(reduceRateA, 3);
+    EXPECT_EQ(reduceRateB, 10);
+    EXPECT_EQ(pcWeightA, 1);
+    EXPECT_EQ(pcWeightB, 1);
+    EXPECT_EQ(attrSeedMax, 1000000);
+    EXPECT_EQ(defMode, 0);
+    EXPECT_FALSE(verbose);
+    EXPECT_FALSE(debug);
+    EXPECT_EQ(auraFilter, static_cast<int>(AURA_DI));
+}
+
 void runCases(const std::vector<TextCase>& cases) {
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.text.size() > 300 ? c.text.substr(0, 300) : c.text);
@@ -45,18 +61,18 @@ TEST(Config, TheBudgetAndTheUsersPcAreAWholeConfiguration) {
     EXPECT_EQ(pcAtkCount, 0);
     EXPECT_EQ(pcDefCount, 0);
     // Settings keep their initial values.
-    EXPECT_EQ(numThreads, 4);
-    EXPECT_EQ(numTests, 1000);
-    EXPECT_EQ(ciTest, 0);
-    EXPECT_EQ(startLevel, 0);
-    EXPECT_EQ(reduceRateA, 3);
-    EXPECT_EQ(reduceRateB, 10);
-    EXPECT_EQ(pcWeightA, 1);
-    EXPECT_EQ(pcWeightB, 1);
-    EXPECT_EQ(attrSeedMax, 1000000);
-    EXPECT_EQ(defMode, 0);
-    EXPECT_FALSE(verbose);
-    EXPECT_EQ(auraFilter, static_cast<int>(AURA_DI));
+    expectInitialSettings();
+}
+
+TEST(Config, ResetPutsEverySettingBackToItsInitialValue) {
+    ASSERT_TRUE(loadText(withUser("THREADS 8 TESTS 5 CITEST 1 STARTLEVEL 3 REDUCERATE 1 2 PCWEIGHT 2 3 "
+                                  "SEEDMAX 7 AURAFILTER BO DEFENDER 2 VERBOSE 1\n"))
+                    .ok);
+    EXPECT_EQ(numThreads, 8);
+    EXPECT_EQ(auraFilter, static_cast<int>(AURA_DI | AURA_BO));
+    debug = true;
+    resetConfig();
+    expectInitialSettings();
 }
 
 TEST(Config, BeginningAndEnd) {

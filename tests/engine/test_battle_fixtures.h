@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/settings.h"
 #include "engine/battle.h"
 #include "engine/prefixes.h"
 #include "engine/rng.h"
+#include "engine/settings.h"
 #include "engine/tables.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/globals_guard.h"

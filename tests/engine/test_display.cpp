@@ -3,10 +3,10 @@
 #include <climits>
 #include <string>
 
-#include "console/settings.h"
 #include "engine/display.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
+#include "engine/settings.h"
 #include "engine/tables.h"
 #include "tests/support/capture.h"
 #include "tests/support/fixtures.h"

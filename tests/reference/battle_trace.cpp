@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "console/settings.h"
 #include "engine/battle.h"
 #include "engine/display.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
 #include "engine/prefixes.h"
 #include "engine/records.h"
+#include "engine/settings.h"
 
 namespace {
 

@@ -1,12 +1,5 @@
-# Cross build of quelm32.exe, a 32-bit x86 Windows console program, with Debian's mingw-w64
-# (g++-mingw-w64-i686-posix): posix threads (winpthreads), runtime linked in statically so the program
-# runs on a Windows machine with nothing installed.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build of quelm32.exe, the 32-bit x86 Windows console program (Debian package
+# g++-mingw-w64-i686-posix).
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(MINGW_TRIPLE i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

@@ -1,12 +1,4 @@
-# Cross build of quelm.exe, a 64-bit Windows console program, with Debian's mingw-w64
-# (g++-mingw-w64-x86-64-posix): posix threads (winpthreads), runtime linked in statically so the program
-# runs on a Windows machine with nothing installed.
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross build of quelm.exe, the 64-bit Windows console program (Debian package g++-mingw-w64-x86-64-posix).
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(MINGW_TRIPLE x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

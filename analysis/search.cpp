@@ -97,7 +97,11 @@ AttrPair calcAttr(const AttrEval& eval) {
     signal(SIGTERM, signalHandler);
     signal(SIGINT, signalHandler);
 
-    prepareCalcAttr();
+    if (!prepareCalcAttr()) {
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        return AttrPair(AttrKey{}, AttrScore());
+    }
 
     gpAttrEval = &eval;
     AttrCache cache;
@@ -163,6 +167,8 @@ void printResultHead(const AttrKey& key) {
 
 bool searchAndPrintHead(const AttrEval& eval, AttrPair& best) {
     best = calcAttr(eval);
+    // Only a seed list that did not fit leaves it empty; that line has been printed.
+    if (attrSeed.empty()) return false;
     if (signalCatch) printf("Calculation Interrupted\n");
     if (best.second.primary == -1.0) {
         printf("No Result\n");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/seeds.h"
+#include "engine/rng.h"
 #include "tests/analysis/search_fixture.h"
 #include "tests/support/capture.h"
 
@@ -265,6 +266,93 @@ TEST_F(SeedsSampled, FloydAboveTheGeneratorRange) {
     for (int k = 0; k < 3; ++k)
         for (int s = 0; s < 4; ++s) EXPECT_EQ(attrSeed[k].gearIndex[s], expected[k][s]) << k << " " << s;
     EXPECT_EQ(rseedGlobal, 564586691);
+}
+
+// The seed list as the rules write it, with a plain set of drawn indexes: Floyd's draws, the
+// shuffle and the decoding of the five-aura space with `extra` candidates in each gear slot.
+struct Reference {
+    std::vector<AttrKey> seeds;
+    int state;
+};
+
+Reference referenceSeeds(const int extra[4], const std::vector<int>& auras, int64_t seedMax) {
+    int64_t total = static_cast<int64_t>(auras.size());
+    for (int s = 0; s < 4; ++s) total *= extra[s] > 0 ? extra[s] : 1;
+    int state = 1;
+    std::vector<int64_t> index;
+    if (total <= seedMax) {
+        for (int64_t v = 0; v < total; ++v) index.push_back(v);
+    } else {
+        std::set<int64_t> drawn;
+        for (int64_t k = total - seedMax + 1; k <= total; ++k) {
+            int64_t r;
+            if (k <= 2147483647) {
+                r = minstdStep(state) % k;
+            } else {
+                int64_t s1 = minstdStep(state);
+                int64_t s2 = minstdStep(state);
+                r = ((s1 & 0x3FFFFFFF) * (int64_t(1) << 30) + (s2 & 0x3FFFFFFF)) % k;
+            }
+            int64_t taken = drawn.insert(r).second ? r : k - 1;
+            drawn.insert(taken);
+            index.push_back(taken);
+        }
+    }
+    const int count = static_cast<int>(index.size());
+    Reference out{std::vector<AttrKey>(index.size()), 0};
+    for (int k = 0; k < count; ++k) {
+        int j = k + minstdStep(state) % (count - k);
+        int64_t v = index[j];
+        index[j] = index[k];
+        AttrKey key{};
+        for (int16_t& a : key.attr) a = 10;
+        for (int s = 0; s < 4; ++s) {
+            const int width = extra[s] > 0 ? extra[s] : 1;
+            key.gearIndex[s] = static_cast<uint8_t>((extra[s] > 0 ? 1 : 0) + v % width);
+            v /= width;
+        }
+        key.auraMask = auras[static_cast<size_t>(v)];
+        out.seeds[k] = key;
+    }
+    out.state = state;
+    return out;
+}
+
+TEST_F(SeedsSampled, SameDrawsAsPlainFloyd) {
+    struct Case {
+        const char* name;
+        int extra[4];
+        int seedMax;
+    };
+    // Few and many draws beside the table's look-ahead, most of the space drawn (many repeats),
+    // the whole space, and a space beyond the generator's range (two draws per index).
+    const Case cases[] = {
+        {"one draw", {254, 0, 0, 0}, 1},
+        {"fifteen draws", {254, 0, 0, 0}, 15},
+        {"sixteen draws", {254, 0, 0, 0}, 16},
+        {"seventeen draws", {254, 0, 0, 0}, 17},
+        {"nearly the whole space", {254, 0, 0, 0}, 1269},
+        {"every build, shuffled", {254, 0, 0, 0}, 2000},
+        {"a sample of two slots", {254, 254, 0, 0}, 50000},
+        {"beyond the generator's range", {254, 254, 254, 254}, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setFiveAuras();
+        const Gear kinds[4] = {gearOf(GEAR_SWORD), gearOf(GEAR_GLOVES), gearOf(GEAR_PLATE), gearOf(GEAR_SCARF)};
+        for (int s = 0; s < 4; ++s) {
+            gears[s].resize(1);
+            for (int i = 0; i < c.extra[s]; ++i) gears[s].push_back(kinds[s]);
+        }
+        attrSeedMax = c.seedMax;
+        attrSeed.clear();
+        build();
+        const Reference want = referenceSeeds(c.extra, auraList(0, 1), c.seedMax);
+        ASSERT_EQ(attrSeed.size(), want.seeds.size());
+        for (size_t k = 0; k < want.seeds.size(); ++k)
+            ASSERT_EQ(memcmp(&attrSeed[k], &want.seeds[k], sizeof(AttrKey)), 0) << "seed " << k;
+        EXPECT_EQ(rseedGlobal, want.state);
+    }
 }
 
 TEST_F(SeedsSampled, SampleIsDistinctAndInTheSpace) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -353,6 +356,59 @@ TEST_F(SeedsSampled, SameDrawsAsPlainFloyd) {
             ASSERT_EQ(memcmp(&attrSeed[k], &want.seeds[k], sizeof(AttrKey)), 0) << "seed " << k;
         EXPECT_EQ(rseedGlobal, want.state);
     }
+}
+
+// An address-space limit a little above what the process holds now; the old limit is put back when
+// the guard ends.
+struct AddressSpaceLimit {
+    rlimit saved{};
+    explicit AddressSpaceLimit(size_t extraBytes) {
+        getrlimit(RLIMIT_AS, &saved);
+        unsigned long pages = 0;
+        if (FILE* f = fopen("/proc/self/statm", "r")) {
+            if (fscanf(f, "%lu", &pages) != 1) pages = 0;
+            fclose(f);
+        }
+        rlimit limit = saved;
+        limit.rlim_cur = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved); }
+};
+
+TEST_F(SeedsSampled, ListThatDoesNotFitLeavesEverythingAsItWas) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    // The 32-bit tests run under an emulator that keeps the limit to itself.
+    if (sizeof(void*) < 8) GTEST_SKIP() << "64-bit only";
+    setFiveAuras();
+    const Gear kinds[4] = {gearOf(GEAR_SWORD), gearOf(GEAR_GLOVES), gearOf(GEAR_PLATE), gearOf(GEAR_SCARF)};
+    for (int s = 0; s < 4; ++s)
+        while (gears[s].size() < 255) gears[s].push_back(kinds[s]);
+    attrSeedMax = 100000000;
+    rseedGlobal = 4242;
+    initStep = 7;
+    attrSeedTotal = 99;
+    pm = {11, 2, 0.25, 0.375};
+    std::string out;
+    {
+        AddressSpaceLimit limit(size_t(256) << 20);
+        out = build();
+    }
+    EXPECT_EQ(out, "The seed list of 100000000 builds does not fit in memory: try a smaller seedmax\n");
+    EXPECT_TRUE(attrSeed.empty());
+    EXPECT_EQ(rseedGlobal, 4242);
+    EXPECT_EQ(initStep, 7);
+    EXPECT_EQ(attrSeedTotal, 99);
+    EXPECT_EQ(pm.seedCount, 11);
+    EXPECT_EQ(pm.stageCount, 2);
+    EXPECT_EQ(pm.seedWeight, 0.25);
+    EXPECT_EQ(pm.stageWeight, 0.375);
+    // With room enough the same space gives its list.
+    attrSeedMax = 3;
+    build();
+    EXPECT_EQ(attrSeed.size(), 3u);
 }
 
 TEST_F(SeedsSampled, SampleIsDistinctAndInTheSpace) {

@@ -342,7 +342,8 @@ TEST_F(SeedsSampled, SameDrawsAsPlainFloyd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setFiveAuras();
-        const Gear kinds[4] = {gearOf(GEAR_SWORD), gearOf(GEAR_GLOVES), gearOf(GEAR_PLATE), gearOf(GEAR_SCARF)};
+        const Gear kinds[4] = {gearOf(GEAR_SWORD), gearOf(GEAR_GLOVES), gearOf(GEAR_PLATE),
+                               gearOf(GEAR_SCARF)};
         for (int s = 0; s < 4; ++s) {
             gears[s].resize(1);
             for (int i = 0; i < c.extra[s]; ++i) gears[s].push_back(kinds[s]);

@@ -28,8 +28,8 @@ const char kLimitKb[] = "1200000";
 const char kEmulatedSpace[] = "0x50000000";
 
 std::vector<std::string> limited(const std::vector<std::string>& program) {
-    std::vector<std::string> argv = {"/bin/sh", "-c", std::string("ulimit -v ") + kLimitKb + " && exec \"$@\"",
-                                     "sh"};
+    std::vector<std::string> argv = {"/bin/sh", "-c",
+                                     std::string("ulimit -v ") + kLimitKb + " && exec \"$@\"", "sh"};
     argv.insert(argv.end(), program.begin(), program.end());
     return argv;
 }

@@ -57,7 +57,7 @@ constexpr int kMaxTests = 10;
 constexpr int kMaxSeeds = 20;
 constexpr int kMaxThreads = 4;
 constexpr double kMinCiPercent = 60;  // an interval of 60% needs about as many battles as 10 tests
-constexpr int kMinStartLevel = 85;   // "al" fights every level from the start level to the top
+constexpr int kMinStartLevel = 85;    // "al" fights every level from the start level to the top
 constexpr int kMaxCalculations = 6;
 constexpr int kMaxSearches = 1;
 
@@ -119,7 +119,9 @@ bool asksTooMuch(const uint8_t* data, size_t size) {
 
 std::string configPath;
 
-void removeConfig() { unlink(configPath.c_str()); }
+void removeConfig() {
+    unlink(configPath.c_str());
+}
 
 bool writeConfig() {
     char path[] = "/tmp/fuzz_session_XXXXXX";

@@ -92,7 +92,11 @@ AttrPair calcAttr(const AttrEval& eval) {
     signal(SIGTERM, signalHandler);
     signal(SIGINT, signalHandler);
 
-    prepareCalcAttr();
+    if (!prepareCalcAttr()) {
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        return AttrPair(AttrKey{}, AttrScore());
+    }
 
     gpAttrEval = &eval;
     AttrCache cache;

@@ -1,7 +1,10 @@
 #include "analysis/seeds.h"
 
 #include <cstdio>
-#include <unordered_set>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "analysis/configuration.h"
 #include "analysis/settings.h"
@@ -27,27 +30,92 @@ GearRange gearRange(int slot) {
     return {1, size};
 }
 
-// Floyd's sampling: exactly `count` distinct indexes below `total`, one look-up per draw. Above the
-// generator's range two draws are joined into a 60-bit value.
-std::vector<int64_t> sampleIndexes(int64_t total, int64_t count) {
-    std::vector<int64_t> picked;
-    picked.reserve(static_cast<size_t>(count));
-    std::unordered_set<int64_t> drawn;
-    drawn.reserve(static_cast<size_t>(count));
-    for (int64_t k = total - count + 1; k <= total; ++k) {
-        int64_t r;
-        if (k <= 2147483647) {
-            r = minstdStep(rseedGlobal) % k;
-        } else {
-            int64_t s1 = minstdStep(rseedGlobal);
-            int64_t s2 = minstdStep(rseedGlobal);
-            r = ((s1 & 0x3FFFFFFF) * (int64_t(1) << 30) + (s2 & 0x3FFFFFFF)) % k;
+// Tells the memory system which cache line the next steps will want; a hint only.
+inline void prefetch(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// The indexes that Floyd's sampling has drawn: one flat table of 64-bit slots with linear probing,
+// each index stored plus one so that 0 marks a free slot. A power of two at least 5/4 of the draws
+// keeps it at most 80% full, near 10 bytes per draw. calloc hands a large table over as fresh zero
+// pages, without clearing it first.
+struct DrawnSet {
+    std::unique_ptr<uint64_t[], void (*)(void*)> slots{nullptr, free};
+    size_t mask = 0;
+    int shift = 64;
+};
+
+DrawnSet makeDrawnSet(int64_t count) {
+    int bits = 4;
+    while ((int64_t(1) << bits) < count + count / 4) ++bits;
+    DrawnSet set;
+    set.slots.reset(static_cast<uint64_t*>(calloc(size_t(1) << bits, sizeof(uint64_t))));
+    if (set.slots == nullptr) throw std::bad_alloc();
+    set.mask = (size_t(1) << bits) - 1;
+    set.shift = 64 - bits;
+    return set;
+}
+
+// The home slot: the index scrambled by Fibonacci hashing, its top bits.
+size_t homeSlot(const DrawnSet& set, int64_t index) {
+    return static_cast<size_t>((static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ull) >> set.shift);
+}
+
+// Adds the index; false when it was drawn before.
+bool addDrawn(DrawnSet& set, int64_t index) {
+    const uint64_t stored = static_cast<uint64_t>(index) + 1;
+    for (size_t i = homeSlot(set, index);; i = (i + 1) & set.mask) {
+        if (set.slots[i] == stored) return false;
+        if (set.slots[i] == 0) {
+            set.slots[i] = stored;
+            return true;
         }
-        int64_t taken = drawn.insert(r).second ? r : k - 1;
-        if (taken != r) drawn.insert(taken);
+    }
+}
+
+// One draw of Floyd's method below k. Above the generator's range two draws are joined into a
+// 60-bit value.
+int64_t drawBelow(int64_t k) {
+    if (k <= 2147483647) return minstdStep(rseedGlobal) % k;
+    int64_t s1 = minstdStep(rseedGlobal);
+    int64_t s2 = minstdStep(rseedGlobal);
+    return ((s1 & 0x3FFFFFFF) * (int64_t(1) << 30) + (s2 & 0x3FFFFFFF)) % k;
+}
+
+// Draws run this far ahead of the look-ups, so that the table's lines are on their way when wanted.
+// The draws do not depend on the look-ups, so they come in the same order either way.
+constexpr int kAhead = 16;
+
+// Floyd's sampling: exactly `count` distinct indexes below `total` into `picked`, in the order
+// drawn, one look-up per draw. The drawn set lives only while sampling.
+void sampleIndexes(int64_t total, int64_t count, std::vector<int64_t>& picked) {
+    picked.reserve(static_cast<size_t>(count));
+    DrawnSet drawn = makeDrawnSet(count);
+    const int64_t first = total - count + 1;
+    int64_t ahead[kAhead];
+    for (int i = 0; i < kAhead && first + i <= total; ++i) {
+        ahead[i] = drawBelow(first + i);
+        prefetch(&drawn.slots[homeSlot(drawn, ahead[i])]);
+    }
+    for (int64_t k = first; k <= total; ++k) {
+        int64_t& slot = ahead[(k - first) % kAhead];
+        const int64_t r = slot;
+        if (k + kAhead <= total) {
+            slot = drawBelow(k + kAhead);
+            prefetch(&drawn.slots[homeSlot(drawn, slot)]);
+        }
+        // k - 1 was below every earlier k, so it cannot have been drawn yet.
+        int64_t taken = r;
+        if (!addDrawn(drawn, r)) {
+            taken = k - 1;
+            addDrawn(drawn, taken);
+        }
         picked.push_back(taken);
     }
-    return picked;
 }
 
 void buildSeeds() {
@@ -103,26 +171,39 @@ void buildSeeds() {
         index.resize(static_cast<size_t>(total));
         for (int64_t v = 0; v < total; ++v) index[static_cast<size_t>(v)] = v;
     } else {
-        index = sampleIndexes(total, attrSeedMax);
+        sampleIndexes(total, attrSeedMax, index);
     }
 
-    const int64_t attrCount = static_cast<int64_t>(attrList.size());
+    const uint64_t attrCount = attrList.size();
     const int seedCount = static_cast<int>(index.size());
-    attrSeed.resize(index.size());
+    attrSeed.reserve(index.size());
+    // The shuffle's draws, like the sampling's, run ahead of the places they pick.
+    int pick[kAhead];
+    for (int k = 0; k < kAhead && k < seedCount; ++k) {
+        pick[k] = k + minstdStep(rseedGlobal) % (seedCount - k);
+        prefetch(&index[pick[k]]);
+    }
     for (int k = 0; k < seedCount; ++k) {
-        int s = minstdStep(rseedGlobal);
-        int j = k + s % (seedCount - k);
-        int64_t v = index[j];
+        int j = pick[k % kAhead];
+        if (k + kAhead < seedCount) {
+            pick[k % kAhead] = k + kAhead + minstdStep(rseedGlobal) % (seedCount - k - kAhead);
+            prefetch(&index[pick[k % kAhead]]);
+        }
+        uint64_t v = static_cast<uint64_t>(index[j]);
         index[j] = index[k];
         AttrKey key = attrList[static_cast<size_t>(v % attrCount)];
         v /= attrCount;
         for (int slot = 0; slot < 4; ++slot) {
-            int width = range[slot].end - range[slot].first;
+            const uint64_t width = static_cast<uint64_t>(range[slot].end - range[slot].first);
+            if (width == 1) {  // the slot's only choice; no division needed
+                key.gearIndex[slot] = static_cast<uint8_t>(range[slot].first);
+                continue;
+            }
             key.gearIndex[slot] = static_cast<uint8_t>(range[slot].first + v % width);
             v /= width;
         }
         key.auraMask = auraList[static_cast<size_t>(v)];
-        attrSeed[k] = key;
+        attrSeed.push_back(key);
     }
 
     pm.seedCount = seedCount;
@@ -137,8 +218,32 @@ void buildSeeds() {
 
 }  // namespace
 
-void prepareCalcAttr() {
-    if (attrSeed.empty()) buildSeeds();
+bool prepareCalcAttr() {
+    if (attrSeed.empty()) {
+        // A list too large for the memory at hand is refused whole, and the command leaves the
+        // generator and the search's figures as it found them.
+        const int savedSeed = rseedGlobal;
+        const int64_t savedTotal = attrSeedTotal;
+        const int savedStep = initStep;
+        const ProgressModel savedModel = pm;
+        bool built = true;
+        try {
+            buildSeeds();
+        } catch (const std::bad_alloc&) {
+            built = false;
+        } catch (const std::length_error&) {
+            built = false;
+        }
+        if (!built) {
+            std::vector<AttrKey>().swap(attrSeed);
+            rseedGlobal = savedSeed;
+            attrSeedTotal = savedTotal;
+            initStep = savedStep;
+            pm = savedModel;
+            printf("The seed list of %d builds does not fit in memory: try a smaller seedmax\n", attrSeedMax);
+            return false;
+        }
+    }
     const int64_t billion = 1000000000;
     if (attrSeedTotal < billion)
         printf("Attribute seed count = %d\n", static_cast<int>(attrSeedTotal));
@@ -148,6 +253,7 @@ void prepareCalcAttr() {
     if (attrSeedMax < attrSeedTotal)
         printf("Attribute seed count reduced to %d(%.2lf%%)\n", attrSeedMax,
                attrSeedMax * 100.0 / static_cast<double>(attrSeedTotal));
+    return true;
 }
 
 // Every maximal aura set that adds to the user's own: the sets without aura d come before those with it.

@@ -20,8 +20,10 @@ extern int64_t attrSeedTotal;
 extern int initStep;
 extern ProgressModel pm;
 
-// Builds attrSeed when it is empty, sets initStep and pm, and prints the seed count lines.
-void prepareCalcAttr();
+// Builds attrSeed when it is empty, sets initStep and pm, and prints the seed count lines. When the
+// list does not fit in memory it prints one line saying so, leaves attrSeed empty and everything else
+// as it was, and returns false.
+bool prepareCalcAttr();
 
 void initAuraList(int set, int d, int cost, int free, bool used[29], std::vector<int>& list);
 void initAttrList(AttrKey& key, int a, int steps, std::vector<AttrKey>& list);

@@ -7,6 +7,7 @@
 #include "analysis/pc_record.h"
 #include "analysis/rank.h"
 #include "analysis/search.h"
+#include "analysis/seeds.h"
 #include "analysis/settings.h"
 #include "analysis/winrate.h"
 #include "console/command_line.h"
@@ -31,6 +32,8 @@ int rankNumber(const char* word) {
 // an interruption, then "No Result" (false) or the result head (true, with best set).
 bool searchAndPrintHead(const AttrEval& eval, AttrPair& best) {
     best = calcAttr(eval);
+    // Only a seed list that did not fit leaves it empty; that line has been printed.
+    if (attrSeed.empty()) return false;
     if (signalCatch) printf("Calculation Interrupted\n");
     if (best.second.primary == -1.0) {
         printf("No Result\n");

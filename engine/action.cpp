@@ -59,9 +59,10 @@ bool readOutcome(const Battle& battle, int actor, ActionRecord& action) {
         // One token per action; the rest of the typed line stays for the command loop.
         if (scanf("%9999s", buf) != 1) return false;
         if (strcmp(buf, "q") == 0) return false;
+        // A token that starts with a NUL byte is empty as text: it has no last character to look at.
         size_t length = strlen(buf);
         int type = MIN_SKILL_NONE;
-        switch (buf[length - 1]) {
+        switch (length == 0 ? '\0' : buf[length - 1]) {
             case 'p':
                 type = MIN_SKILL_PHYSICAL;
                 break;

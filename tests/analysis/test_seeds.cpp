@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "analysis/seeds.h"
+#include "engine/rng.h"
 #include "tests/analysis/search_fixture.h"
 #include "tests/support/capture.h"
 
@@ -265,6 +269,147 @@ TEST_F(SeedsSampled, FloydAboveTheGeneratorRange) {
     for (int k = 0; k < 3; ++k)
         for (int s = 0; s < 4; ++s) EXPECT_EQ(attrSeed[k].gearIndex[s], expected[k][s]) << k << " " << s;
     EXPECT_EQ(rseedGlobal, 564586691);
+}
+
+// The seed list as the rules write it, with a plain set of drawn indexes: Floyd's draws, the
+// shuffle and the decoding of the five-aura space with `extra` candidates in each gear slot.
+struct Reference {
+    std::vector<AttrKey> seeds;
+    int state;
+};
+
+Reference referenceSeeds(const int extra[4], const std::vector<int>& auras, int64_t seedMax) {
+    int64_t total = static_cast<int64_t>(auras.size());
+    for (int s = 0; s < 4; ++s) total *= extra[s] > 0 ? extra[s] : 1;
+    int state = 1;
+    std::vector<int64_t> index;
+    if (total <= seedMax) {
+        for (int64_t v = 0; v < total; ++v) index.push_back(v);
+    } else {
+        std::set<int64_t> drawn;
+        for (int64_t k = total - seedMax + 1; k <= total; ++k) {
+            int64_t r;
+            if (k <= 2147483647) {
+                r = minstdStep(state) % k;
+            } else {
+                int64_t s1 = minstdStep(state);
+                int64_t s2 = minstdStep(state);
+                r = ((s1 & 0x3FFFFFFF) * (int64_t(1) << 30) + (s2 & 0x3FFFFFFF)) % k;
+            }
+            int64_t taken = drawn.insert(r).second ? r : k - 1;
+            drawn.insert(taken);
+            index.push_back(taken);
+        }
+    }
+    const int count = static_cast<int>(index.size());
+    Reference out{std::vector<AttrKey>(index.size()), 0};
+    for (int k = 0; k < count; ++k) {
+        int j = k + minstdStep(state) % (count - k);
+        int64_t v = index[j];
+        index[j] = index[k];
+        AttrKey key{};
+        for (int16_t& a : key.attr) a = 10;
+        for (int s = 0; s < 4; ++s) {
+            const int width = extra[s] > 0 ? extra[s] : 1;
+            key.gearIndex[s] = static_cast<uint8_t>((extra[s] > 0 ? 1 : 0) + v % width);
+            v /= width;
+        }
+        key.auraMask = auras[static_cast<size_t>(v)];
+        out.seeds[k] = key;
+    }
+    out.state = state;
+    return out;
+}
+
+TEST_F(SeedsSampled, SameDrawsAsPlainFloyd) {
+    struct Case {
+        const char* name;
+        int extra[4];
+        int seedMax;
+    };
+    // Few and many draws beside the table's look-ahead, most of the space drawn (many repeats),
+    // the whole space, and a space beyond the generator's range (two draws per index).
+    const Case cases[] = {
+        {"one draw", {254, 0, 0, 0}, 1},
+        {"fifteen draws", {254, 0, 0, 0}, 15},
+        {"sixteen draws", {254, 0, 0, 0}, 16},
+        {"seventeen draws", {254, 0, 0, 0}, 17},
+        {"nearly the whole space", {254, 0, 0, 0}, 1269},
+        {"every build, shuffled", {254, 0, 0, 0}, 2000},
+        {"a sample of two slots", {254, 254, 0, 0}, 50000},
+        {"beyond the generator's range", {254, 254, 254, 254}, 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setFiveAuras();
+        const Gear kinds[4] = {gearOf(GEAR_SWORD), gearOf(GEAR_GLOVES), gearOf(GEAR_PLATE),
+                               gearOf(GEAR_SCARF)};
+        for (int s = 0; s < 4; ++s) {
+            gears[s].resize(1);
+            for (int i = 0; i < c.extra[s]; ++i) gears[s].push_back(kinds[s]);
+        }
+        attrSeedMax = c.seedMax;
+        attrSeed.clear();
+        build();
+        const Reference want = referenceSeeds(c.extra, auraList(0, 1), c.seedMax);
+        ASSERT_EQ(attrSeed.size(), want.seeds.size());
+        for (size_t k = 0; k < want.seeds.size(); ++k)
+            ASSERT_EQ(memcmp(&attrSeed[k], &want.seeds[k], sizeof(AttrKey)), 0) << "seed " << k;
+        EXPECT_EQ(rseedGlobal, want.state);
+    }
+}
+
+// An address-space limit a little above what the process holds now; the old limit is put back when
+// the guard ends.
+struct AddressSpaceLimit {
+    rlimit saved{};
+    explicit AddressSpaceLimit(size_t extraBytes) {
+        getrlimit(RLIMIT_AS, &saved);
+        unsigned long pages = 0;
+        if (FILE* f = fopen("/proc/self/statm", "r")) {
+            if (fscanf(f, "%lu", &pages) != 1) pages = 0;
+            fclose(f);
+        }
+        rlimit limit = saved;
+        limit.rlim_cur = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved); }
+};
+
+TEST_F(SeedsSampled, ListThatDoesNotFitLeavesEverythingAsItWas) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    // The 32-bit tests run under an emulator that keeps the limit to itself.
+    if (sizeof(void*) < 8) GTEST_SKIP() << "64-bit only";
+    setFiveAuras();
+    const Gear kinds[4] = {gearOf(GEAR_SWORD), gearOf(GEAR_GLOVES), gearOf(GEAR_PLATE), gearOf(GEAR_SCARF)};
+    for (int s = 0; s < 4; ++s)
+        while (gears[s].size() < 255) gears[s].push_back(kinds[s]);
+    attrSeedMax = 100000000;
+    rseedGlobal = 4242;
+    initStep = 7;
+    attrSeedTotal = 99;
+    pm = {11, 2, 0.25, 0.375};
+    std::string out;
+    {
+        AddressSpaceLimit limit(size_t(256) << 20);
+        out = build();
+    }
+    EXPECT_EQ(out, "The seed list of 100000000 builds does not fit in memory: try a smaller seedmax\n");
+    EXPECT_TRUE(attrSeed.empty());
+    EXPECT_EQ(rseedGlobal, 4242);
+    EXPECT_EQ(initStep, 7);
+    EXPECT_EQ(attrSeedTotal, 99);
+    EXPECT_EQ(pm.seedCount, 11);
+    EXPECT_EQ(pm.stageCount, 2);
+    EXPECT_EQ(pm.seedWeight, 0.25);
+    EXPECT_EQ(pm.stageWeight, 0.375);
+    // With room enough the same space gives its list.
+    attrSeedMax = 3;
+    build();
+    EXPECT_EQ(attrSeed.size(), 3u);
 }
 
 TEST_F(SeedsSampled, SampleIsDistinctAndInTheSpace) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "tests/engine/test_battle_fixtures.h"
 #include "tests/support/capture.h"
@@ -128,7 +129,7 @@ TEST(ReadOutcome, Tokens) {
         const char* name;
         int role;
         int actor;
-        const char* input;
+        std::string input;
         bool answered;
         bool skill, critical, magical, e;
         int type;
@@ -154,6 +155,13 @@ TEST(ReadOutcome, Tokens) {
          kPrompt0 + needType + kPrompt0},
         {"the end of input quits", NPC_MU2, 1, "", false, 0, 0, 0, 0, 0, kPrompt1},
         {"the end of input after an invalid token", NPC_MU2, 0, "x\n", false, 0, 0, 0, 0, 0,
+         kPrompt0 + invalid + kPrompt0},
+        // A token that starts with a NUL byte is empty text, not a number.
+        {"a NUL token", NPC_MU2, 0, std::string("\0 13p", 5), true, 1, 0, 1, 1, 0,
+         kPrompt0 + invalid + kPrompt0},
+        {"a NUL token before a type letter", ROLE_MIN, 1, std::string("\0p\n3m", 6), true, 1, 1, 0, 0, 2,
+         kPrompt1 + invalid + kPrompt1},
+        {"a NUL line, then the end of input", ROLE_MIN, 0, std::string("\0\n", 2), false, 0, 0, 0, 0, 0,
          kPrompt0 + invalid + kPrompt0},
     };
     for (const Case& c : cases) {

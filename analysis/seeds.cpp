@@ -32,11 +32,7 @@ GearRange gearRange(int slot) {
 
 // Tells the memory system which cache line the next steps will want; a hint only.
 inline void prefetch(const void* address) {
-#if defined(__GNUC__)
     __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
 }
 
 // The indexes that Floyd's sampling has drawn: one flat table of 64-bit slots with linear probing,

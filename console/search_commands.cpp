@@ -1,7 +1,6 @@
 #include "console/search_commands.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "analysis/level_profit.h"
 #include "analysis/pc_record.h"
@@ -13,6 +12,7 @@
 #include "console/command_line.h"
 #include "console/data_checks.h"
 #include "engine/pc_stats.h"
+#include "engine/tables.h"
 
 namespace {
 
@@ -22,10 +22,9 @@ constexpr int kMaxBaseLevel = 4000;
 // Rank words in rank order; the rank number is the index plus one.
 const char* const kRankWords[12] = {"C", "CC", "CCC", "B", "BB", "BBB", "A", "AA", "AAA", "S", "SS", "SSS"};
 
+// 0 for a word that names no rank.
 int rankNumber(const char* word) {
-    for (int r = 0; r < 12; ++r)
-        if (strcmp(word, kRankWords[r]) == 0) return r + 1;
-    return 0;
+    return nameIndex(word, kRankWords) + 1;
 }
 
 // Runs the search and prints what every search command prints first: "Calculation Interrupted" after

@@ -8,7 +8,6 @@
 
 #include "analysis/seeds.h"
 #include "analysis/worker_pool.h"
-#include "console/settings.h"
 #include "engine/tables.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/globals_guard.h"

@@ -7,7 +7,6 @@
 
 #include "analysis/evaluators.h"
 #include "analysis/winrate.h"
-#include "console/settings.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
 #include "engine/prefixes.h"

@@ -4,63 +4,12 @@
 #include <string>
 
 #include "analysis/level_profit.h"
-#include "console/command_line.h"
-#include "console/search_commands.h"
 #include "engine/prefixes.h"
+#include "tests/analysis/level_fixture.h"
 #include "tests/analysis/search_fixture.h"
 #include "tests/support/capture.h"
 
 namespace {
-
-constexpr int kStatForm = 1 << 29;
-
-// A PC given by its statistics; everything not named is 0.
-BStat statPc(int aatk, int maxHp, int speed) {
-    BStat s{};
-    s.role = ROLE_MO;
-    s.level = 100;
-    s.aatk = aatk;
-    s.maxHp = s.hp = maxHp;
-    s.speed = s.timing = speed;
-    s.auras = kStatForm;
-    return s;
-}
-
-// Fights the six kinds at level 1 (every base level 1). Absolute damage 1000 takes any of them
-// through its DI cap in at most four blows, and the PC, far faster, is hit only where REN lets the
-// NPC in; its 1000000 HP outlast every blow and reflection.
-BStat alwaysWins() {
-    return statPc(1000, 1000000, 1000);
-}
-
-// 1 HP, no speed: every kind strikes first and at least 1 damage gets through.
-BStat alwaysLoses() {
-    return statPc(0, 1, 0);
-}
-
-// No damage of its own (no attack, no shield for the MO skill to draw on), and so fast that the two
-// kinds with XIAO never act within 100 actions: every battle runs out drawn.
-BStat alwaysDraws() {
-    return statPc(0, 100000000, 1000);
-}
-
-struct LevelEvalTest : ::testing::Test {
-    SearchGlobalsGuard guard;
-    BStat pcStat{};
-
-    static void SetUpTestSuite() { buildPrefixTables(); }
-    void SetUp() override {
-        numTests = 5;
-        ciTest = 0;
-        startLevel = 0;
-    }
-    // The user becomes the PC given by these statistics.
-    void useStat(const BStat& stat) {
-        pcStat = stat;
-        myself = userPc(1, 1);
-        myself.fixedStat = &pcStat;
-    }
-};
 
 AttrEvalLevel evaluator(int rank, int base) {
     AttrEvalLevel e;
@@ -246,48 +195,6 @@ TEST_F(LevelEvalTest, ScoresNeverEndTheSearchAndReportTheirProfit) {
         EXPECT_EQ(base.getProfit(s), s.primary);
         EXPECT_EQ(base.getWinRate(s), -1.0);
     }
-}
-
-// Runs "al" with the arguments after the command word.
-std::string runAl(const char* arguments) {
-    static char line[256];
-    snprintf(line, sizeof line, "al %s", arguments);
-    firstToken(line);
-    return captureStdout(cmdAl);
-}
-
-TEST_F(LevelEvalTest, RejectsEveryBadArgumentBeforeSearching) {
-    const char* const bad[] = {
-        "",
-        "s 1 1 1 1 1 1",     // rank words are upper case
-        "D 1 1 1 1 1 1",     // not a rank
-        "CCCC 1 1 1 1 1 1",  // not a rank
-        "C 1 1 1 1 1",       // five levels
-        "C 0 1 1 1 1 1",     // below 1
-        "C 1 1 1 1 1 4001",  // above 4000
-        "C 1 1 -1 1 1 1",    // below 1
-        "C 1 1 x 1 1 1",     // not a number
-        "C 1 1 1 1 1 x1",    // not a number
-        "SSS 99999999999 1 1 1 1 1",
-    };
-    useStat(alwaysLoses());
-    for (const char* args : bad) {
-        SCOPED_TRACE(args);
-        EXPECT_EQ(runAl(args), "Invalid parameters\n");
-        EXPECT_TRUE(attrSeed.empty());  // no search has begun
-    }
-}
-
-TEST_F(LevelEvalTest, ALevelTakesTheLeadingDigitsOfItsToken) {
-    useStat(alwaysLoses());
-    // A small search: 2 free points on a grid of 1 and five single auras.
-    totalAttr = 8;
-    for (int& m : maxAttr) m = 3;
-    auraMax = 0;
-    std::string out = runAl("C 12x 1 +1 1 4000 0001 and more");
-    EXPECT_EQ(out.find("Invalid parameters"), std::string::npos);
-    EXPECT_NE(out.find("Attribute Result:\n"), std::string::npos);
-    EXPECT_NE(out.find("\nNo Profit\n"), std::string::npos);
 }
 
 }  // namespace

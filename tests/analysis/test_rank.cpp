@@ -10,8 +10,6 @@
 #include "analysis/rank.h"
 #include "analysis/winrate.h"
 #include "analysis/worker_pool.h"
-#include "console/search_commands.h"
-#include "console/settings.h"
 #include "engine/rng.h"
 #include "engine/tables.h"
 #include "tests/analysis/search_fixture.h"
@@ -180,7 +178,7 @@ TEST_F(RankTest, TablesWorkedOutByHand) {
             configure(c.pcs, c.me);
             numThreads = threads;
             EXPECT_EQ(pcAtkCount * pcDefCount + static_cast<int>(c.pcs.size()), c.tasks);
-            EXPECT_EQ(captureStdout(cmdRank), c.table);
+            EXPECT_EQ(captureStdout(calcRank), c.table);
             EXPECT_EQ(rankFinishCount, c.tasks);
             EXPECT_TRUE(rankTasks.empty());
             EXPECT_TRUE(threadMutexIsFree());
@@ -189,19 +187,10 @@ TEST_F(RankTest, TablesWorkedOutByHand) {
     }
 }
 
-TEST_F(RankTest, NoPcs) {
-    myStat = killer();
-    rankFinishCount = 7;
-    std::string out = captureStdout(cmdRank);
-    EXPECT_EQ(out, "No PC data in config file\n");
-    EXPECT_EQ(rseedGlobal, 12345);
-    EXPECT_EQ(rankFinishCount, 7);
-}
-
 TEST_F(RankTest, MoreThreadsThanTasks) {
     configure({{3, "a", killer()}}, harmless());
     numThreads = 8;
-    EXPECT_EQ(captureStdout(cmdRank),
+    EXPECT_EQ(captureStdout(calcRank),
               "  1:100.000% (ATK:100.000% DEF:100.000%) MO_a\n"
               "  2:  0.000% (ATK:  0.000% DEF:  0.000%) Myself\n");
     EXPECT_EQ(rankFinishCount, 2);
@@ -210,7 +199,7 @@ TEST_F(RankTest, MoreThreadsThanTasks) {
 
 TEST_F(RankTest, ScoresSurviveTheNextCommand) {
     configure({{1, "a", killer()}, {3, "b", harmless()}}, wall());
-    captureStdout(cmdRank);
+    captureStdout(calcRank);
     // Sorted: the attack-only killer, the user, the harmless PC.
     ASSERT_EQ(rankPoints.size(), 3u);
     EXPECT_EQ(rankPoints[0].pcIndex, 0);
@@ -224,7 +213,7 @@ TEST_F(RankTest, ScoresSurviveTheNextCommand) {
 
     // A second command starts from empty lists.
     configure({{3, "a", killer()}}, harmless());
-    captureStdout(cmdRank);
+    captureStdout(calcRank);
     ASSERT_EQ(rankPoints.size(), 2u);
     EXPECT_EQ(rankFinishCount, 2);
 }
@@ -291,7 +280,7 @@ TEST_F(RankTest, OneWorkerRunsTheQueueInOrderOnOneSteppedState) {
         minstdStep(stepped);
         const std::vector<RankPoint> sums = oneWorkerSums(order, stepped);
 
-        const std::string first = captureStdout(cmdRank);
+        const std::string first = captureStdout(calcRank);
         // The command takes exactly one step of the global state, whatever it fights.
         EXPECT_EQ(rseedGlobal, stepped);
         expectScoresOf(sums);
@@ -299,7 +288,7 @@ TEST_F(RankTest, OneWorkerRunsTheQueueInOrderOnOneSteppedState) {
         // The same state again gives the same table, also when the command fights on its own.
         rseedGlobal = 777;
         createThread = refuseThread;
-        EXPECT_EQ(captureStdout(cmdRank), first);
+        EXPECT_EQ(captureStdout(calcRank), first);
         expectScoresOf(sums);
         createThread = systemCreate;
     }
@@ -311,7 +300,7 @@ TEST_F(RankTest, ManyWorkersAddEveryTaskOnce) {
     configure({{3, "a", killer()}, {3, "b", harmless()}, {3, "c", wall()}, {2, "d", harmless()}}, harmless());
     numThreads = 4;
     numTests = 50;
-    captureStdout(cmdRank);
+    captureStdout(calcRank);
     EXPECT_EQ(rankFinishCount, 3 * 4 + 4);
     double atkWeights = 0;
     double defWeights = 0;
@@ -345,7 +334,7 @@ TEST_F(RankTest, RefusedThreadsDoNotLoseTheResult) {
         createCalls = 0;
         createThread = k.create;
         numThreads = k.threads;
-        EXPECT_EQ(captureStdout(cmdRank), c.table);
+        EXPECT_EQ(captureStdout(calcRank), c.table);
         EXPECT_EQ(rankFinishCount, c.tasks);
         EXPECT_TRUE(threadMutexIsFree());
         EXPECT_EQ(lockedAliveCount(), 0);
@@ -361,7 +350,7 @@ TEST_F(RankTest, ProgressLineWhenTheCommandFightsAlone) {
     createThread = refuseThread;
     verbose = true;
     const std::string blank(30, ' ');
-    EXPECT_EQ(captureStdout(cmdRank),
+    EXPECT_EQ(captureStdout(calcRank),
               "\rProgress: 0.00%    \rProgress: 25.00%    \rProgress: 50.00%    \rProgress: 75.00%    \r" +
                   blank +
                   "\r"
@@ -374,7 +363,7 @@ TEST_F(RankTest, ProgressLineWithWorkers) {
     configure({{3, "a", wall()}, {1, "b", wall()}, {2, "c", harmless()}}, harmless());
     numThreads = 2;
     verbose = true;
-    const std::string out = captureStdout(cmdRank);
+    const std::string out = captureStdout(calcRank);
     const std::string table =
         "  1: 50.000% (ATK: 50.000% DEF: 50.000%) MO_a\n"
         "  2: 50.000% (ATK: 50.000% DEF: --.---%) MO_b\n"

@@ -11,7 +11,7 @@
 #include "engine/settings.h"
 #include "engine/tables.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/globals_guard.h"
+#include "tests/support/saved.h"
 
 // A combatant with 1000 HP and nothing else: no attack, no defence, no aura, no gear. MU2 has no rule
 // of its own outside its skill, which a chance of 0 never fires.

@@ -10,7 +10,7 @@
 #include "engine/tables.h"
 #include "tests/support/capture.h"
 #include "tests/support/fixtures.h"
-#include "tests/support/globals_guard.h"
+#include "tests/support/saved.h"
 
 namespace {
 

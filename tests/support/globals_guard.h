@@ -4,15 +4,18 @@
 
 #include <pthread.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "analysis/configuration.h"
 #include "analysis/rank.h"
 #include "analysis/seeds.h"
+#include "analysis/settings.h"
 #include "analysis/worker_pool.h"
-#include "console/settings.h"
+#include "engine/input.h"
+#include "engine/rng.h"
+#include "engine/settings.h"
+#include "tests/support/saved.h"
 
 // Start-up makes every thread detached; tests and benchmarks do the same once.
 inline void initThreadAttr() {
@@ -22,40 +25,6 @@ inline void initThreadAttr() {
     pthread_attr_setdetachstate(&threadAttr, PTHREAD_CREATE_DETACHED);
     done = true;
 }
-
-// One global, saved when this is made and put back when it goes.
-template <typename T>
-class Saved {
-  public:
-    explicit Saved(T& global) : global_(global), value_(global) {}
-    ~Saved() { global_ = value_; }
-    Saved(const Saved&) = delete;
-    Saved& operator=(const Saved&) = delete;
-
-  private:
-    T& global_;
-    T value_;
-};
-
-template <typename T, size_t N>
-class Saved<T[N]> {
-  public:
-    explicit Saved(T (&global)[N]) : global_(global) { std::copy(global, global + N, value_); }
-    ~Saved() { std::copy(value_, value_ + N, global_); }
-    Saved(const Saved&) = delete;
-    Saved& operator=(const Saved&) = delete;
-
-  private:
-    T (&global_)[N];
-    T value_[N];
-};
-
-// Sets a global for the life of one test.
-template <typename T>
-struct ScopedSetting {
-    Saved<T> saved;
-    ScopedSetting(T& global, T value) : saved(global) { global = value; }
-};
 
 // Saves every setting, the configuration, the prepared records and the search state, and puts them
 // all back when it goes, so that a test may set any of them. A fixture that wants other starting

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/pc_record.h"
+#include "analysis/rank.h"
 #include "analysis/search.h"
 #include "analysis/winrate.h"
 #include "console/search_commands.h"
@@ -93,13 +94,18 @@ TEST_F(SearchCommandTest, MissingOpponentsStopBeforeTheSearch) {
         {"apc defending, only defenders",
          std::string(kUser) + "PC\nDEF MO 10 0 1 0 1 1 1 1 1 1 NONE NONE NONE NONE 0\nENDPC\n", 1, cmdApc,
          "No attack PC data in config file\n"},
+        {"rank without PC", std::string(kUser) + kNpcs, 0, cmdRank, "No PC data in config file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(c.config);
         defMode = c.mode;
+        rseedGlobal = 12345;
+        rankFinishCount = 7;
         EXPECT_EQ(captureStdout(c.command), c.message);
         EXPECT_TRUE(attrSeed.empty());
+        EXPECT_EQ(rseedGlobal, 12345);  // refused before any battle
+        EXPECT_EQ(rankFinishCount, 7);
     }
 }
 

@@ -57,10 +57,7 @@ struct EvaluatorTest : ::testing::Test {
         for (int k = 0; k < 4; ++k) gears[k] = {myself.gear[k]};
         gears[0].push_back(gearOf(GEAR_BOW, 150, 140));
         gears[2].push_back(gearOf(GEAR_CLOAK, 150, 90));
-        npcEnemy.clear();
-        npcEnemyStat.clear();
-        pcEnemy.clear();
-        pcEnemyStat.clear();
+        clearOpponents();
         numTests = 200;
         ciTest = 0;
         defMode = 2;

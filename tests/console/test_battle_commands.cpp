@@ -67,10 +67,7 @@ struct WinRateTest : ::testing::Test {
 
     static void SetUpTestSuite() { buildPrefixTables(); }
     void SetUp() override {
-        npcEnemy.clear();
-        npcEnemyStat.clear();
-        pcEnemy.clear();
-        pcEnemyStat.clear();
+        clearOpponents();
         numTests = 1000;
         ciTest = 0;
         defMode = 0;

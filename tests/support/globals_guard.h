@@ -26,6 +26,14 @@ inline void initThreadAttr() {
     done = true;
 }
 
+// No configured opponent, and no record prepared from one.
+inline void clearOpponents() {
+    npcEnemy.clear();
+    npcEnemyStat.clear();
+    pcEnemy.clear();
+    pcEnemyStat.clear();
+}
+
 // Saves every setting, the configuration, the prepared records and the search state, and puts them
 // all back when it goes, so that a test may set any of them. A fixture that wants other starting
 // values sets them after this is made.

@@ -84,6 +84,9 @@ int nameIndex(const char* name, const char* const (&names)[N]) {
     return nameIndex(name, names, N);
 }
 
+// What a set of auras costs from the aura points: the sum of its auras' costs.
+int auraSetCost(int auraMask);
+
 inline bool isNpcRole(int role) { return role < kPcRoleBase; }
 
 // The name of a role code: the PC role name, or the NPC type name.

@@ -8,8 +8,8 @@
 
 // Hashed, compared and turned into a battle seed as its raw bytes, multi-byte fields low byte first.
 struct AttrKey {
-    int16_t attr[6];        // STR AGI INT VIT SPR MND
-    uint8_t gearIndex[4];   // per slot, an index into gears[slot]
+    int16_t attr[6];       // STR AGI INT VIT SPR MND
+    uint8_t gearIndex[4];  // per slot, an index into gears[slot]
     int32_t auraMask;
 
     // Prints the key's attribute, gear and aura lines in configuration syntax; written with the rest

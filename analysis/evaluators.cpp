@@ -33,26 +33,18 @@ AttrScore scoreKey(const AttrKey& key, bool print, AttrScore (*score)(const BSta
 
 }  // namespace
 
+bool AttrEvalWinRate::isBest(const AttrScore& score) const {
+    return score.primary == 1.0;
+}
+
+double AttrEvalWinRate::getWinRate(const AttrScore& score) const {
+    return score.primary;
+}
+
 AttrScore AttrEvalNpc::eval(const AttrKey& key, bool print) const {
     return scoreKey(key, print, calcScoreNpc);
 }
 
-bool AttrEvalNpc::isBest(const AttrScore& score) const {
-    return score.primary == 1.0;
-}
-
-double AttrEvalNpc::getWinRate(const AttrScore& score) const {
-    return score.primary;
-}
-
 AttrScore AttrEvalPc::eval(const AttrKey& key, bool print) const {
     return scoreKey(key, print, calcScorePc);
-}
-
-bool AttrEvalPc::isBest(const AttrScore& score) const {
-    return score.primary == 1.0;
-}
-
-double AttrEvalPc::getWinRate(const AttrScore& score) const {
-    return score.primary;
 }

@@ -14,14 +14,18 @@ struct AttrEval {
 // The user's PC with the key's attributes, gear and auras; everything else from myself.
 Player playerForKey(const AttrKey& key);
 
-struct AttrEvalNpc : AttrEval {
-    AttrScore eval(const AttrKey& key, bool print) const override;
+// A build scored by its weighted average win rate; one that wins every battle cannot be beaten.
+struct AttrEvalWinRate : AttrEval {
     bool isBest(const AttrScore& score) const override;
     double getWinRate(const AttrScore& score) const override;
 };
 
-struct AttrEvalPc : AttrEval {
+// Against every configured NPC.
+struct AttrEvalNpc : AttrEvalWinRate {
     AttrScore eval(const AttrKey& key, bool print) const override;
-    bool isBest(const AttrScore& score) const override;
-    double getWinRate(const AttrScore& score) const override;
+};
+
+// Against every configured PC, attacking, defending or both as defender mode says.
+struct AttrEvalPc : AttrEvalWinRate {
+    AttrScore eval(const AttrKey& key, bool print) const override;
 };

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kKinds = 6;    // MU2 ZHU2 DENG2 SHOU2 YU2 HAO2, npcName 4..9
-constexpr int kAverage = 6;  // the column of the weighted average
 constexpr int kTopLevel = 95;
 constexpr int kTopLevelSss = 96;  // only rank SSS levels up to 96
 constexpr int kSssSquare = 144;
@@ -19,8 +17,8 @@ constexpr double kStopRate = 0.2;  // the table ends at the first level won less
 
 void printLevelRow(int level, const LevelRow& row) {
     printf("%02d:", level);
-    for (int j = 0; j < kKinds; ++j) printf(" %7.3lf%%", row.rate[j] * 100);
-    printf(" %7.3lf%%\n", row.rate[kAverage] * 100);
+    for (int j = 0; j < LevelRow::kKinds; ++j) printf(" %7.3lf%%", row.rate[j] * 100);
+    printf(" %7.3lf%%\n", row.rate[LevelRow::kAverage] * 100);
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ AttrScore AttrEvalLevel::eval(const AttrKey& key, bool print) const {
         LevelRow& row = table[lv];
         double rateSum = 0;
         double weightSum = 0;
-        for (int j = 0; j < kKinds; ++j) {
+        for (int j = 0; j < LevelRow::kKinds; ++j) {
             // The NPCs grow with the player: a third of the base level more for every 100 levels.
             NonPlayer npc{NPC_MU2 + j, (lv + 300) * npcBaseLevel[j] / 300, 0, 0};
             BStat enemy{};
@@ -50,8 +48,8 @@ AttrScore AttrEvalLevel::eval(const AttrKey& key, bool print) const {
             weightSum += r.decisiveShare;
         }
         // A row drawn throughout says nothing either way.
-        row.rate[kAverage] = weightSum == 0 ? 0.5 : rateSum / weightSum;
-        if (row.rate[kAverage] < kStopRate) {
+        row.rate[LevelRow::kAverage] = weightSum == 0 ? 0.5 : rateSum / weightSum;
+        if (row.rate[LevelRow::kAverage] < kStopRate) {
             last = lv;
             break;
         }
@@ -60,9 +58,10 @@ AttrScore AttrEvalLevel::eval(const AttrKey& key, bool print) const {
     const AttrScore score = bestThreshold(table, first, last, rankSquare);
     if (print) {
         printf(" ");
-        for (int j = 0; j < kKinds; ++j) printf("%9s", npcName[NPC_MU2 + j]);
+        for (int j = 0; j < LevelRow::kKinds; ++j) printf("%9s", npcName[NPC_MU2 + j]);
         printf("    Average\n");
-        // A kept threshold shows the seven rows its chain uses; otherwise the whole short table.
+        // A kept threshold T shows the rows T - 6 .. T: the six its chain reads, T - 5 .. T, and the one
+        // below them. Without one, the whole short table.
         const int threshold = static_cast<int>(score.secondary);
         const bool profit = threshold > 0;
         const int from = profit ? threshold - 6 : first;

@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr int kAverage = 6;
 constexpr int kAttempts = 4;  // a step tries the levels v, v - 1, v - 2 and v - 3
 constexpr double kPayoutCost = 10.25;
 
@@ -15,8 +14,8 @@ LevelChain levelChain(const LevelRow table[97], int threshold, int rankSquare) {
         for (int k = 0; k <= kAttempts; ++k) {
             // The first k attempts fail; attempt k + 1 succeeds, or for k = 4 every attempt failed.
             double q = 1.0;
-            for (int m = 0; m < k; ++m) q *= 1 - table[v - m].rate[kAverage];
-            if (k < kAttempts) q *= table[v - k].rate[kAverage];
+            for (int m = 0; m < k; ++m) q *= 1 - table[v - m].rate[LevelRow::kAverage];
+            if (k < kAttempts) q *= table[v - k].rate[LevelRow::kAverage];
 
             double cost = 5 * (k + 1);
             int payout = 0;

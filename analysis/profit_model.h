@@ -6,7 +6,9 @@
 
 // Win rates per level 0..96: the six NPC kinds, then their weighted average.
 struct LevelRow {
-    double rate[7];
+    static constexpr int kKinds = 6;         // MU2 ZHU2 DENG2 SHOU2 YU2 HAO2, npcName 4..9
+    static constexpr int kAverage = kKinds;  // the column of the weighted average
+    double rate[kKinds + 1];
 };
 
 // The chain at one threshold: per state (0..2 levels below the threshold) and next state, the

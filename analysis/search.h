@@ -7,4 +7,3 @@
 // Runs one search with the evaluator; returns the best key and its score, or the zero key with {-1, 0}.
 // signalCatch tells afterwards whether it was interrupted.
 AttrPair calcAttr(const AttrEval& eval);
-

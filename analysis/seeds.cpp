@@ -114,24 +114,23 @@ void sampleIndexes(int64_t total, int64_t count, std::vector<int64_t>& picked) {
     }
 }
 
-void buildSeeds() {
+// Every maximal aura set that the user's own auras grow into, within the aura points and slots.
+std::vector<int> auraSets() {
     bool used[kAuraCount];
-    int cost = 0, own = 0;
+    int own = 0;
     for (int i = 0; i < kAuraCount; ++i) {
-        bool mine = (myself.auraMask >> i) & 1;
+        const bool mine = (myself.auraMask >> i) & 1;
         used[i] = mine || ((auraFilter >> i) & 1);
-        if (mine) {
-            cost += auraCost[i];
-            ++own;
-        }
+        if (mine) ++own;
     }
-    std::vector<int> auraList;
-    initAuraList(myself.auraMask, 0, cost, myself.auraSlots - own, used, auraList);
+    std::vector<int> list;
+    initAuraList(myself.auraMask, 0, auraSetCost(myself.auraMask), myself.auraSlots - own, used, list);
+    return list;
+}
 
-    GearRange range[4];
-    for (int slot = 0; slot < 4; ++slot) range[slot] = gearRange(slot);
-
-    // The grid: the free points in about gridSize steps, each attribute from the user's own value.
+// The grid: the free points in about gridSize steps, each attribute from the user's own value. Sets
+// initStep to the grid's step.
+std::vector<AttrKey> attrGrid() {
     int free = totalAttr;
     for (int i = 0; i < 6; ++i) free -= myself.attr[i];
     int step = free / gridSize;
@@ -151,17 +150,49 @@ void buildSeeds() {
         origin.attr[i] = static_cast<int16_t>(origin.attr[i] + d);
         leftover -= d;
     }
-    std::vector<AttrKey> attrList;
-    initAttrList(origin, 0, n, attrList);
+    std::vector<AttrKey> list;
+    initAttrList(origin, 0, n, list);
+    return list;
+}
 
-    // The seed list depends on the configuration alone, never on the clock.
-    rseedGlobal = 1;
+// Every build the seeds are drawn from: a grid point, a gear choice per slot and an aura set.
+struct SeedSpace {
+    std::vector<int> auraSets;
+    GearRange gear[4];
+    std::vector<AttrKey> grid;
+};
+
+int64_t spaceSize(const SeedSpace& space) {
     int64_t total = 1;
-    for (int slot = 0; slot < 4; ++slot) total *= range[slot].end - range[slot].first;
-    total *= static_cast<int64_t>(attrList.size());
-    total *= static_cast<int64_t>(auraList.size());
-    attrSeedTotal = total;
+    for (int slot = 0; slot < 4; ++slot) total *= space.gear[slot].end - space.gear[slot].first;
+    total *= static_cast<int64_t>(space.grid.size());
+    total *= static_cast<int64_t>(space.auraSets.size());
+    return total;
+}
 
+// The build at index v of the space: the grid point varies fastest, then the gear of slots 0..3, then
+// the aura set.
+AttrKey decodeSeed(const SeedSpace& space, uint64_t v) {
+    const uint64_t gridCount = space.grid.size();
+    AttrKey key = space.grid[static_cast<size_t>(v % gridCount)];
+    v /= gridCount;
+    for (int slot = 0; slot < 4; ++slot) {
+        const GearRange& range = space.gear[slot];
+        const uint64_t width = static_cast<uint64_t>(range.end - range.first);
+        if (width == 1) {  // the slot's only choice; no division needed
+            key.gearIndex[slot] = static_cast<uint8_t>(range.first);
+            continue;
+        }
+        key.gearIndex[slot] = static_cast<uint8_t>(range.first + v % width);
+        v /= width;
+    }
+    key.auraMask = space.auraSets[static_cast<size_t>(v)];
+    return key;
+}
+
+// The indexes of the seeds: every index of the space when there are at most attrSeedMax, otherwise
+// attrSeedMax of them drawn.
+std::vector<int64_t> seedIndexes(int64_t total) {
     std::vector<int64_t> index;
     if (total <= attrSeedMax) {
         index.resize(static_cast<size_t>(total));
@@ -169,8 +200,11 @@ void buildSeeds() {
     } else {
         sampleIndexes(total, attrSeedMax, index);
     }
+    return index;
+}
 
-    const uint64_t attrCount = attrList.size();
+// Shuffles the indexes and appends the builds they name to attrSeed, in the shuffled order.
+void shuffleIntoSeeds(std::vector<int64_t>& index, const SeedSpace& space) {
     const int seedCount = static_cast<int>(index.size());
     attrSeed.reserve(index.size());
     // The shuffle's draws, like the sampling's, run ahead of the places they pick.
@@ -185,23 +219,14 @@ void buildSeeds() {
             pick[k % kAhead] = k + kAhead + minstdStep(rseedGlobal) % (seedCount - k - kAhead);
             prefetch(&index[pick[k % kAhead]]);
         }
-        uint64_t v = static_cast<uint64_t>(index[j]);
+        const uint64_t v = static_cast<uint64_t>(index[j]);
         index[j] = index[k];
-        AttrKey key = attrList[static_cast<size_t>(v % attrCount)];
-        v /= attrCount;
-        for (int slot = 0; slot < 4; ++slot) {
-            const uint64_t width = static_cast<uint64_t>(range[slot].end - range[slot].first);
-            if (width == 1) {  // the slot's only choice; no division needed
-                key.gearIndex[slot] = static_cast<uint8_t>(range[slot].first);
-                continue;
-            }
-            key.gearIndex[slot] = static_cast<uint8_t>(range[slot].first + v % width);
-            v /= width;
-        }
-        key.auraMask = auraList[static_cast<size_t>(v)];
-        attrSeed.push_back(key);
+        attrSeed.push_back(decodeSeed(space, v));
     }
+}
 
+// The progress shares: the seeds, then the neighbourhood stages from the grid's step down.
+void setProgressModel(int seedCount) {
     pm.seedCount = seedCount;
     initStep = initStep * (stepRate - 1) / stepRate;
     int stages = 0;
@@ -210,6 +235,20 @@ void buildSeeds() {
     pm.seedWeight = static_cast<double>(seedCount) / (static_cast<double>(seedCount) + 1000.0 * stages);
     // Without neighbourhood stages the search ends after its seeds; the stage share is never shown.
     pm.stageWeight = stages > 0 ? (1.0 - pm.seedWeight) / stages : 0.0;
+}
+
+void buildSeeds() {
+    SeedSpace space;
+    space.auraSets = auraSets();
+    for (int slot = 0; slot < 4; ++slot) space.gear[slot] = gearRange(slot);
+    space.grid = attrGrid();
+
+    // The seed list depends on the configuration alone, never on the clock.
+    rseedGlobal = 1;
+    attrSeedTotal = spaceSize(space);
+    std::vector<int64_t> index = seedIndexes(attrSeedTotal);
+    shuffleIntoSeeds(index, space);
+    setProgressModel(static_cast<int>(index.size()));
 }
 
 }  // namespace

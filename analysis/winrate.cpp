@@ -68,15 +68,28 @@ void printPcLine(int index, const Player& pc, const EstimateResult& r, bool prin
     printCounts(r, printCi);
 }
 
+// A table's running sums: each opponent's win rate and loss margin, by its weight.
+struct ScoreSums {
+    double rate = 0;
+    double margin = 0;  // each table weights its margins its own way
+    double weight = 0;
+
+    void add(double winRate, double weightedMargin, double w) {
+        rate += winRate * w;
+        margin += weightedMargin;
+        weight += w;
+    }
+};
+
 // The closing line of a table and the score it stands for; nothing weighed gives {0.5, 1.0}.
-AttrScore averageScore(double rateSum, double marginSum, double weightSum, bool print) {
+AttrScore averageScore(const ScoreSums& sums, bool print) {
     AttrScore score;
-    if (weightSum == 0) {
+    if (sums.weight == 0) {
         score.primary = 0.5;
         score.secondary = 1.0;
     } else {
-        score.primary = rateSum / weightSum;
-        score.secondary = marginSum / weightSum;
+        score.primary = sums.rate / sums.weight;
+        score.secondary = sums.margin / sums.weight;
     }
     if (print) printf("Average Win Rate : %.5lf%%\n", 100 * score.primary);
     return score;
@@ -123,26 +136,20 @@ EstimateResult estimate(const BStat& first, const BStat& second, const EstimateO
 }
 
 AttrScore calcScoreNpc(const BStat& me, bool print, bool printCi, int* seed) {
-    double rateSum = 0;
-    double marginSum = 0;
-    double weightSum = 0;
+    ScoreSums sums;
     const int count = static_cast<int>(npcEnemyStat.size());
     for (int i = 0; i < count; ++i) {
         const BStat& npc = npcEnemyStat[i];
         const int w = prefixCombinations(npc.role, npc.auras);
         const EstimateResult r = estimate(me, npc, EstimateOptions(numTests).cycles(w).summingLoss(), seed);
         if (print) printNpcLine(i, npcEnemy[i], r, printCi);
-        rateSum += r.winRate * r.decisiveShare;
-        marginSum += r.lossMargin / r.battles;
-        weightSum += r.decisiveShare;
+        sums.add(r.winRate, r.lossMargin / r.battles, r.decisiveShare);
     }
-    return averageScore(rateSum, marginSum, weightSum, print);
+    return averageScore(sums, print);
 }
 
 AttrScore calcScorePc(const BStat& me, bool print, bool printCi, int* seed) {
-    double rateSum = 0;
-    double marginSum = 0;
-    double weightSum = 0;
+    ScoreSums sums;
     const int n = static_cast<int>(pcEnemyStat.size());
     for (int i = 0; i < n; ++i) {
         const Player& pc = pcEnemy[i];
@@ -176,12 +183,11 @@ AttrScore calcScorePc(const BStat& me, bool print, bool printCi, int* seed) {
                 : static_cast<double>(i) / (n - 1) * static_cast<double>(pcWeightB - pcWeightA) + pcWeightA;
         const double v = factor * pc.weight * positionWeight * r.decisiveShare;
         if (print) printPcLine(i, pc, r, printCi);
+        // A series drawn throughout has no lost battle to measure.
         const int decisive = r.battles - r.draws;
-        rateSum += r.winRate * v;
-        if (decisive != 0) marginSum += (r.lossMargin / decisive) * v;
-        weightSum += v;
+        sums.add(r.winRate, decisive == 0 ? 0.0 : (r.lossMargin / decisive) * v, v);
     }
-    return averageScore(rateSum, marginSum, weightSum, print);
+    return averageScore(sums, print);
 }
 
 EstimateResult estimateUserAgainst(const BStat& enemy) {

@@ -10,7 +10,9 @@ const char kSeparators[] = " \n\r\t";
 char* cursor = nullptr;
 }  // namespace
 
-char* firstToken(char* line) { return strtok_r(line, kSeparators, &cursor); }
+char* firstToken(char* line) {
+    return strtok_r(line, kSeparators, &cursor);
+}
 
 char* nextToken() {
     if (cursor == nullptr) return nullptr;

@@ -66,7 +66,9 @@ void printMenu() {
     for (const char* line : help) printf("%s\n", line);
 }
 
-void invalidParameter() { printf("Invalid parameter\n"); }
+void invalidParameter() {
+    printf("Invalid parameter\n");
+}
 
 // The next token stored into the setting; false (nothing changed) when it is missing, unreadable or
 // refused.

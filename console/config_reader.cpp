@@ -33,10 +33,8 @@ bool readUser(FILE* file) {
     Player user{};
     if (!readPlayer(file, user)) return fail("Error reading user player data");
     if (user.fixedStat != nullptr) return fail("Error: Cannot use STAT mode for player's PC");
-    int cost = 0;
-    for (int i = 0; i < kAuraCount; ++i)
-        if (user.auraMask & (1 << i)) cost += auraCost[i];
-    if (cost > auraMax) return fail("Error: Player's passive skill cost larger than aura");
+    if (auraSetCost(user.auraMask) > auraMax)
+        return fail("Error: Player's passive skill cost larger than aura");
     myself = user;
     for (int slot = 0; slot < 4; ++slot) gears[slot].push_back(myself.gear[slot]);
     totalAttr = attributeTotal(myself.level, myself.attrBonus);

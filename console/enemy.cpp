@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
+#include "engine/tables.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool readPc(BStat& stat) {
 bool readNpcInFull(char* nameToken, BStat& stat) {
     NonPlayer npc{};
     if (!getNpcRolePrefix(nameToken, npc.type, npc.prefix)) return false;
-    if (!parseIntArg(nextToken(), npc.level) || npc.level < 1) return false;
+    if (!parseIntArg(nextToken(), npc.level) || npc.level < 1 || npc.level > kMaxLevel) return false;
     if (!parseIntArg(nextToken(), npc.prefixCount) || npc.prefixCount < 0 || npc.prefixCount > 4)
         return false;
     prepareNpcBStat(npc, stat);

@@ -38,7 +38,8 @@ bool readNonPlayer(FILE* file, NonPlayer& npc) {
     NonPlayer read{};
     if (!getNpcRolePrefix(buf, read.type, read.prefix)) return refuseRecord(file, start);
     if (!readInt(file, read.level) || !readInt(file, read.prefixCount)) return refuseRecord(file, start);
-    if (read.level <= 0 || read.prefixCount < 0 || read.prefixCount > 4) return refuseRecord(file, start);
+    if (read.level <= 0 || read.level > kMaxLevel || read.prefixCount < 0 || read.prefixCount > 4)
+        return refuseRecord(file, start);
     npc = read;
     return true;
 }
@@ -57,7 +58,8 @@ bool readGear(FILE* file, Gear& gear) {
     if (!readInt(file, read.level) || !readInt(file, read.pct[0]) || !readInt(file, read.pct[1]) ||
         !readInt(file, read.pct[2]) || !readInt(file, read.pct[3]) || !readInt(file, flag))
         return refuseRecord(file, start);
-    if (read.level <= 0 || (flag != 0 && flag != 1)) return refuseRecord(file, start);
+    if (read.level <= 0 || read.level > kMaxLevel || (flag != 0 && flag != 1))
+        return refuseRecord(file, start);
     for (int pct : read.pct)
         if (pct < 50 || pct > 150) return refuseRecord(file, start);
     read.mystery = (flag == 1);

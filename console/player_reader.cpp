@@ -42,8 +42,8 @@ bool digitsValue(const char* text, int& value) {
     return isNumber(text) && parseIntArg(text, value);
 }
 
-// A comment line right after a STAT-form opponent may give its level: " level:" and a number 1 or
-// more. The comment token itself is not searched, so "//level: 40" gives nothing.
+// A comment line right after a STAT-form opponent may give its level: " level:" and a number from 1
+// to the highest level. The comment token itself is not searched, so "//level: 40" gives nothing.
 void applyLevelComment() {
     Player* pc = lastPc;
     lastPc = nullptr;
@@ -53,7 +53,7 @@ void applyLevelComment() {
     const char* p = found + strlen(" level:");
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
     int level;
-    if (!parseIntArg(p, level) || level < 1) return;
+    if (!parseIntArg(p, level) || level < 1 || level > kMaxLevel) return;
     pc->level = level;
     const_cast<BStat*>(pc->fixedStat)->level = level;  // allocated writable by newFixedStat
 }
@@ -94,8 +94,8 @@ bool readBuild(FILE* file, Player& pc) {
     if (!parseIntArg(buf, pc.level)) return false;
     if (!readInt(file, pc.power) || !readInt(file, pc.auraSlots) || !readInt(file, pc.attrBonus))
         return false;
-    if (pc.level < 0 || pc.power < 0 || pc.auraSlots < 1 || pc.auraSlots > 7 || pc.attrBonus < 0 ||
-        pc.attrBonus > 11)
+    if (pc.level < 0 || pc.level > kMaxLevel || pc.power < 0 || pc.auraSlots < 1 || pc.auraSlots > 7 ||
+        pc.attrBonus < 0 || pc.attrBonus > 11)
         return false;
     if (!readToken(file) || !readWishAmulet(file, pc.wish, pc.amulet)) return false;
 

@@ -2,16 +2,15 @@
 
 #include <cstdio>
 
+#include "analysis/evaluators.h"
 #include "analysis/level_profit.h"
 #include "analysis/pc_record.h"
 #include "analysis/rank.h"
 #include "analysis/search.h"
 #include "analysis/seeds.h"
 #include "analysis/settings.h"
-#include "analysis/winrate.h"
 #include "console/command_line.h"
 #include "console/data_checks.h"
-#include "engine/pc_stats.h"
 #include "engine/tables.h"
 
 namespace {
@@ -27,46 +26,32 @@ int rankNumber(const char* word) {
     return nameIndex(word, kRankWords) + 1;
 }
 
-// Runs the search and prints what every search command prints first: "Calculation Interrupted" after
-// an interruption, then "No Result" (false) or the result head (true, with best set).
-bool searchAndPrintHead(const AttrEval& eval, AttrPair& best) {
-    best = calcAttr(eval);
+// Runs the search and prints "Calculation Interrupted" after an interruption, then "No Result" or the
+// best build: its head, then its own evaluation printed in full. On the build's own seed that replays
+// the search's battles, so the figure printed is the score the search found.
+void searchAndReport(const AttrEval& eval) {
+    const AttrPair best = calcAttr(eval);
     // Only a seed list that did not fit leaves it empty; that line has been printed.
-    if (attrSeed.empty()) return false;
+    if (attrSeed.empty()) return;
     if (signalCatch) printf("Calculation Interrupted\n");
     if (best.second.primary == -1.0) {
         printf("No Result\n");
-        return false;
+        return;
     }
     printResultHead(best.first);
-    return true;
-}
-
-using ScoreFunction = AttrScore (*)(const BStat&, bool, bool, int*);
-
-void searchAndReport(const AttrEval& eval, ScoreFunction score) {
-    AttrPair best;
-    if (!searchAndPrintHead(eval, best)) return;
-    // The build's own seed and the same settings replay the search's battles, so the average printed
-    // here is the score the search found.
-    BStat stat{};
-    preparePcBStat(playerForKey(best.first), stat);
-    int seed = attrKeySeed(best.first);
-    score(stat, true, false, &seed);
+    eval.eval(best.first, true);
 }
 
 }  // namespace
 
 void cmdAnpc() {
     if (!haveNpcData()) return;
-    AttrEvalNpc eval;
-    searchAndReport(eval, calcScoreNpc);
+    searchAndReport(AttrEvalNpc());
 }
 
 void cmdApc() {
     if (!havePcDataForDefMode()) return;
-    AttrEvalPc eval;
-    searchAndReport(eval, calcScorePc);
+    searchAndReport(AttrEvalPc());
 }
 
 void cmdAl() {
@@ -87,11 +72,7 @@ void cmdAl() {
         }
         base = level;
     }
-
-    AttrPair best;
-    if (!searchAndPrintHead(eval, best)) return;
-    // On the build's own seed the profit printed equals the one the search found.
-    eval.eval(best.first, true);
+    searchAndReport(eval);
 }
 
 void cmdRank() {

@@ -46,7 +46,9 @@ std::vector<RankPoint> rankPoints;
 
 std::string wishAmuletText;
 
-void signalHandler(int) { signalCatch = true; }
+void signalHandler(int) {
+    signalCatch = true;
+}
 
 namespace {
 

@@ -18,6 +18,13 @@ const int auraCost[kAuraCount] = {
     100, 100, 100, 100, 100, 100, 100, 100,  // FEI BO JU HONG JUE HOU DUNH ZI
     0};                                      // DI
 
+int auraSetCost(int auraMask) {
+    int cost = 0;
+    for (int i = 0; i < kAuraCount; ++i)
+        if (auraMask & (1 << i)) cost += auraCost[i];
+    return cost;
+}
+
 // Each prefix gives its NPC a pair of auras and bears the name of one of them.
 const char* const prefName[kPrefixCount] = {"SHANG", "BO", "FEI", "HOU", "JU", "HONG", "DIAN", "CI", "JUE"};
 const int prefAura[kPrefixCount] = {

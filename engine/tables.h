@@ -12,6 +12,12 @@ constexpr int kGearTypeCount = 26;
 constexpr int kAmuletCount = 18;
 constexpr int kWishCount = 14;
 
+// The highest level of any PC, NPC or gear. The game's own levels run to a few hundred; at 9000 the
+// attribute total of the largest attribute bonus, (3 * 9000 + 6) * 111 / 100 = 29976, still fits a
+// build's 16-bit attribute in a search key, and every statistic that grows with the level stays well
+// inside 32 bits.
+constexpr int kMaxLevel = 9000;
+
 // Role codes: below 20 an NPC type (index into npcName), 20 and above a PC role (20 + index into pcName).
 constexpr int kPcRoleBase = 20;
 
@@ -77,6 +83,9 @@ template <int N>
 int nameIndex(const char* name, const char* const (&names)[N]) {
     return nameIndex(name, names, N);
 }
+
+// What a set of auras costs from the aura points: the sum of its auras' costs.
+int auraSetCost(int auraMask);
 
 inline bool isNpcRole(int role) { return role < kPcRoleBase; }
 

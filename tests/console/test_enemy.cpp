@@ -91,6 +91,8 @@ TEST_F(EnemyTest, AcceptedOpponents) {
         {"LIU 300 0", -1, -1, {NPC_LIU, 300, 0, 0x3fffffff}},
         {"LIU_012?01280320??32 30 0", -1, -1, {NPC_LIU, 30, 0, 0x27a004e4}},
         {"HAO2 1 4", -1, -1, {NPC_HAO2, 1, 4, 0}},
+        {"ZHU 9000 1", -1, -1, {NPC_ZHU, 9000, 1, 0}},
+        {"LIU 9000 0", -1, -1, {NPC_LIU, 9000, 0, 0x3fffffff}},
         {"DENG 7x +3", -1, -1, {NPC_DENG, 7, 3, 0}},
     };
     for (const Case& c : cases) {
@@ -128,6 +130,11 @@ TEST_F(EnemyTest, RejectedOpponents) {
         {"MU 100 5", ""},
         {"MU 100 -1", ""},
         {"MU 0 1", ""},
+        {"ZHU 9001 1", ""},
+        {"ZHU 2147483647 1", ""},
+        {"MU 1000000000 0", ""},
+        {"MU 99999999999 0", ""},  // beyond 32 bits
+        {"LIU 9001 0", ""},
         {"MU 100", ""},
         {"MU", ""},
         {"MU x 1", ""},

@@ -28,6 +28,11 @@ const NpcCase npcCases[] = {
     {"LIU 30 0 NEXT", true, {NPC_LIU, 30, 0, 0x3fffffff}, "NEXT"},
     {"LIU_012?01280320??32 30 0 NEXT", true, {NPC_LIU, 30, 0, 0x27a004e4}, "NEXT"},
     {"// before\r\n// and again\nDENG 3 1 NEXT", true, {NPC_DENG, 3, 1, 0}, "NEXT"},
+    {"MU 9000 0 NEXT", true, {NPC_MU, 9000, 0, 0}, "NEXT"},
+    {"LIU 9000 0 NEXT", true, {NPC_LIU, 9000, 0, 0x3fffffff}, "NEXT"},
+    {"MU 9001 0 NEXT", false, {}, "MU"},
+    {"MU_SHANG 2147483647 1 NEXT", false, {}, "MU_SHANG"},
+    {"MU 99999999999 0 NEXT", false, {}, "MU"},  // beyond 32 bits
     {"MU 0 1 NEXT", false, {}, "MU"},
     {"MU -3 1 NEXT", false, {}, "MU"},
     {"MU 10 5 NEXT", false, {}, "MU"},
@@ -131,6 +136,10 @@ const GearCase gearCases[] = {
     {"// spare\nCAPE 200 80 80 80 80 1", true, {GEAR_CAPE, 200, {80, 80, 80, 80}, true}, "<end>"},
     {"SWORD 10 49 100 100 100 0 NEXT", false, {}, "SWORD"},
     {"SWORD 10 100 100 100 151 0 NEXT", false, {}, "SWORD"},
+    {"SWORD 9000 100 100 100 100 0 NEXT", true, {GEAR_SWORD, 9000, {100, 100, 100, 100}, false}, "NEXT"},
+    {"SWORD 9001 100 100 100 100 0 NEXT", false, {}, "SWORD"},
+    {"STAFF 2147483647 100 100 100 100 0 NEXT", false, {}, "STAFF"},
+    {"STAFF 99999999999 100 100 100 100 0 NEXT", false, {}, "STAFF"},  // beyond 32 bits
     {"SWORD 0 100 100 100 100 0 NEXT", false, {}, "SWORD"},
     {"SWORD 10 100 100 100 100 2 NEXT", false, {}, "SWORD"},
     {"SWORD 10 100 100 100 100 -1 NEXT", false, {}, "SWORD"},

@@ -190,6 +190,28 @@ TEST(PcRecord, BuildFailuresAreSilent) {
     });
 }
 
+// Levels run from 0 to the highest level; the attribute total at the highest level and the largest
+// attribute bonus is (3 * 9000 + 6) * 111 / 100 = 29976.
+TEST(PcRecord, LevelsUpToTheHighest) {
+    static_assert(kMaxLevel == 9000, "the cases below are written for 9000");
+    runCases({
+        {Build().withNumbers("9000 0 1 0").text(), true, ""},
+        {Build().withNumbers("9001 0 1 0").text(), false, ""},
+        {Build().withNumbers("20000 0 1 11").text(), false, ""},
+        {Build().withNumbers("2147483647 0 1 0").text(), false, ""},
+        {Build().withNumbers("99999999999 0 1 0").text(), false, ""},  // beyond 32 bits
+        {Build().withNumbers("9001x 0 1 0").text(), false, ""},
+        {Build().withNumbers("9000 0 1 11").withAttrs("4996 4996 4996 4996 4996 4996").text(), true, ""},
+        {Build().withNumbers("9000 0 1 11").withAttrs("4996 4996 4996 4996 4996 4997").text(), false, ""},
+        {"ATK W=2 LIN_x " + Build().withNumbers("9001 0 1 0").text().substr(3), false, ""},
+        {Build().withGear("SWORD 9000 100 100 100 100 0 NONE NONE NONE").text(), true, ""},
+        {Build().withGear("SWORD 9001 100 100 100 100 0 NONE NONE NONE").text(), false, ""},
+    });
+    Read r = readText(Build().withNumbers("9000 0 1 0").text());
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.pc.level, 9000);
+}
+
 TEST(PcRecord, WishAndAmuletPoints) {
     std::string wish = "WISH 1 2 3 4 5 200 7 8 9 10 11 12 13 100";
     Read r = readText(Build().withPoints(wish + " AMULET STR 80 MDEF 10 PATK 0 PATK 3 ENDAMULET").text());
@@ -411,6 +433,10 @@ TEST(PcRecord, LevelCommentAfterAStatRecord) {
         {"//level: 40\n", true, -1},
         {"// level: 0\n", true, -1},
         {"// level: -5\n", true, -1},
+        {"// level: 9000\n", true, 9000},
+        {"// level: 9001\n", true, -1},
+        {"// level: 2147483647\n", true, -1},
+        {"// level: 99999999999\n", true, -1},  // beyond 32 bits
         {"// level:x\n", true, -1},
         {"// level:\n// 40\n", true, -1},
         {"// Level: 40\n", true, -1},

@@ -69,6 +69,25 @@ TEST(Tables, AuraCosts) {
     for (const Case& c : cases) EXPECT_EQ(auraCost[c.aura], c.cost) << auraName[c.aura];
 }
 
+TEST(Tables, AuraSetCosts) {
+    struct Case {
+        const char* name;
+        int mask, cost;
+    } cases[] = {
+        {"no aura", 0, 0},
+        {"free auras", AURA_SHI | AURA_YA | AURA_DI, 0},
+        {"one of each price", AURA_BI | AURA_SHANG | AURA_FEI, 150},
+        {"the four dearest", AURA_FEI | AURA_BO | AURA_JU | AURA_HONG, 400},
+        {"every aura", (1 << kAuraCount) - 1, 1180},
+        // Bits above the last aura name none.
+        {"bits above DI", AURA_BI | (1 << kAuraCount) | (1 << 30), 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(auraSetCost(c.mask), c.cost);
+    }
+}
+
 TEST(Tables, PrefixAuraPairs) {
     struct Case {
         int prefix;

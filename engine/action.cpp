@@ -100,12 +100,6 @@ static int minInt(int a, int b) {
     return a < b ? a : b;
 }
 
-// No speed cut goes beyond 80% when an action starts; a YI shakes off every cut.
-static void capTargetSpeedCut(BStat& o) {
-    if (o.speedCutPct > 80) o.speedCutPct = 80;
-    if (o.role == ROLE_YI && o.speedCutPct > 0) o.speedCutPct = 0;
-}
-
 static void addRoleAttack(BStat& x, BStat& o, SideTally& d, const ActionRecord& a) {
     switch (x.role) {
         case ROLE_AI: {
@@ -320,7 +314,7 @@ void composeDamage(Battle& battle, int actor, ActionRecord& action) {
     d.physical = action.bP;
     d.magical = action.bM;
     d.absolute = x.aatk;
-    capTargetSpeedCut(o);
+    capSpeedCut(o);
     addRoleAttack(x, o, d, action);
     addAuraAttack(battle, x, o, d, action);
     addPiercingGear(x, o, d);

@@ -213,8 +213,7 @@ void healFromWishes(BStat& o, SideTally& dO) {
 
 void endOfActionStates(BStat& x, BStat& o) {
     if (o.role == ROLE_MIN && o.roleState > 0) o.roleState -= 1;
-    if (x.speedCutPct > 80) x.speedCutPct = 80;
-    if (x.role == ROLE_YI && x.speedCutPct > 0) x.speedCutPct = 0;
+    capSpeedCut(x);
     // Every blow on MENG feeds its stacks and slows the striker.
     if (o.role == ROLE_MENG) {
         o.roleState += 1;

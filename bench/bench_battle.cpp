@@ -16,44 +16,46 @@ Gear gear(int type) {
     return gearOf(type, 250, 110, true);
 }
 
-// A level-300 fighter with a typical spread of attributes, four pieces of gear and five auras.
-Player warrior() {
+// What sets one benchmark PC apart; each is of level 300 and power 700, with five aura slots and
+// four pieces of gear, and fights on both sides.
+struct Build {
+    int role;
+    int attrs[6];
+    int auras;
+    int gear[4];
+};
+
+Player pcOf(const Build& b) {
     Player p{};
-    p.role = ROLE_WEI;
+    p.role = b.role;
     p.level = 300;
     p.power = 700;
     p.auraSlots = 5;
-    const int attrs[6] = {360, 200, 40, 160, 106, 40};
-    for (int i = 0; i < 6; ++i) p.attr[i] = attrs[i];
-    p.auraMask = AURA_BI | AURA_XUE | AURA_CI | AURA_JU | AURA_HONG;
-    p.gear[0] = gear(GEAR_CLAYMORE);
-    p.gear[1] = gear(GEAR_VULTURE);
-    p.gear[2] = gear(GEAR_THORN);
-    p.gear[3] = gear(GEAR_TIARA);
-    p.amulet[AMUL_PATK] = 5;
-    p.amulet[AMUL_HP] = 5;
+    for (int i = 0; i < 6; ++i) p.attr[i] = b.attrs[i];
+    p.auraMask = b.auras;
+    for (int i = 0; i < 4; ++i) p.gear[i] = gear(b.gear[i]);
     p.sides = 3;
     p.weight = 1.0;
     return p;
 }
 
+// A fighter with a typical spread of attributes and a little amulet.
+Player warrior() {
+    Player p = pcOf({ROLE_WEI,
+                     {360, 200, 40, 160, 106, 40},
+                     AURA_BI | AURA_XUE | AURA_CI | AURA_JU | AURA_HONG,
+                     {GEAR_CLAYMORE, GEAR_VULTURE, GEAR_THORN, GEAR_TIARA}});
+    p.amulet[AMUL_PATK] = 5;
+    p.amulet[AMUL_HP] = 5;
+    return p;
+}
+
 // A magical PC opponent with a shield.
 Player mage() {
-    Player p{};
-    p.role = ROLE_MO;
-    p.level = 300;
-    p.power = 700;
-    p.auraSlots = 5;
-    const int attrs[6] = {40, 150, 380, 60, 226, 50};
-    for (int i = 0; i < 6; ++i) p.attr[i] = attrs[i];
-    p.auraMask = AURA_MO | AURA_SHENG | AURA_DIAN | AURA_DI | AURA_ZHI;
-    p.gear[0] = gear(GEAR_WAND);
-    p.gear[1] = gear(GEAR_BRACELET);
-    p.gear[2] = gear(GEAR_CLOAK);
-    p.gear[3] = gear(GEAR_SCARF);
-    p.sides = 3;
-    p.weight = 1.0;
-    return p;
+    return pcOf({ROLE_MO,
+                 {40, 150, 380, 60, 226, 50},
+                 AURA_MO | AURA_SHENG | AURA_DIAN | AURA_DI | AURA_ZHI,
+                 {GEAR_WAND, GEAR_BRACELET, GEAR_CLOAK, GEAR_SCARF}});
 }
 
 struct Pairing {

@@ -132,38 +132,33 @@ void absoluteHit(int value, RunningShield& shield, SideTally& receiver) {
     }
 }
 
-// The actor's blow on the target: magic first, then the physical and the absolute part. MIN's
-// immunity, WEI's guard and JUE soften each part before it lands.
+// One part of the actor's blow as the target meets it: nothing against an immune MIN (immune to
+// that kind by its skill, or to all while its start immunity lasts), a tenth against WEI's guard,
+// and what JUE lets through.
+int softenedPart(const BStat& o, int value, int kind, double jue) {
+    if (o.role == ROLE_MIN && (o.roleState == -kind || o.roleState > 0)) value = 0;
+    if (o.role == ROLE_WEI && o.roleState != 0) value = value / 10;
+    if (hasAura(o, AURA_JUE)) value = trunc32(value * jue);
+    return value;
+}
+
+// The actor's blow on the target: magic first, then the physical and the absolute part.
 void strikeTarget(const BStat& x, const BStat& o, const SideTally& dx, bool critical, RunningShield& shield,
                   SideTally& dO) {
-    const bool min = o.role == ROLE_MIN;
-    const bool guard = o.role == ROLE_WEI && o.roleState != 0;
-    int m = dx.magical;
-    if (m > 0) {
+    if (dx.magical > 0) {
         int dr = defenceRate(o, x, true, true, critical);
-        if (min && (o.roleState == -MIN_SKILL_MAGICAL || o.roleState > 0)) m = 0;
-        if (guard) m = m / 10;
-        if (hasAura(o, AURA_JUE)) m = trunc32(m * 0.8);
+        int m = softenedPart(o, dx.magical, MIN_SKILL_MAGICAL, 0.8);
         magicalHit(m, dr, o.mdr, shield, dO, "MA-SLD: ma=%d sld=%d\n", "MA-HP: ma=%d hd=%d\n");
     } else {
         shield.up = shield.left > 0;
     }
-    int p = dx.physical;
-    if (p > 0) {
+    if (dx.physical > 0) {
         int dr = defenceRate(o, x, false, true, critical);
-        if (min && (o.roleState == -MIN_SKILL_PHYSICAL || o.roleState > 0)) p = 0;
-        if (guard) p = p / 10;
-        if (hasAura(o, AURA_JUE)) p = trunc32(p * 0.8);
+        int p = softenedPart(o, dx.physical, MIN_SKILL_PHYSICAL, 0.8);
         physicalHit(p, dr, o.pdr, hasAura(o, AURA_DUN), shield, dO, "PA-SLD: pa=%d sld=%d\n",
                     "PA-HP: pa=%d hd=%d\n");
     }
-    int a = dx.absolute;
-    if (a > 0) {
-        if (min && (o.roleState == -MIN_SKILL_ABSOLUTE || o.roleState > 0)) a = 0;
-        if (guard) a = a / 10;
-        if (hasAura(o, AURA_JUE)) a = trunc32(a * 0.7);
-        absoluteHit(a, shield, dO);
-    }
+    if (dx.absolute > 0) absoluteHit(softenedPart(o, dx.absolute, MIN_SKILL_ABSOLUTE, 0.7), shield, dO);
 }
 
 // What the target reflects lands on the actor, against the shield the actor had at the start.

@@ -2,6 +2,7 @@
 // whose build is drawn anew in every battle.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_players.h"
 #include "engine/battle.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
@@ -11,40 +12,9 @@
 
 namespace {
 
-// Gear of level 250 as a strong build wears it: every percentage 110, the mystery unlocked.
-Gear gear(int type) {
-    return gearOf(type, 250, 110, true);
-}
-
-// What sets one benchmark PC apart; each is of level 300 and power 700, with five aura slots and
-// four pieces of gear, and fights on both sides.
-struct Build {
-    int role;
-    int attrs[6];
-    int auras;
-    int gear[4];
-};
-
-Player pcOf(const Build& b) {
-    Player p{};
-    p.role = b.role;
-    p.level = 300;
-    p.power = 700;
-    p.auraSlots = 5;
-    for (int i = 0; i < 6; ++i) p.attr[i] = b.attrs[i];
-    p.auraMask = b.auras;
-    for (int i = 0; i < 4; ++i) p.gear[i] = gear(b.gear[i]);
-    p.sides = 3;
-    p.weight = 1.0;
-    return p;
-}
-
-// A fighter with a typical spread of attributes and a little amulet.
+// The fighter of the rank benchmark, with a little amulet.
 Player warrior() {
-    Player p = pcOf({ROLE_WEI,
-                     {360, 200, 40, 160, 106, 40},
-                     AURA_BI | AURA_XUE | AURA_CI | AURA_JU | AURA_HONG,
-                     {GEAR_CLAYMORE, GEAR_VULTURE, GEAR_THORN, GEAR_TIARA}});
+    Player p = playerOf(kBuilds[0]);
     p.amulet[AMUL_PATK] = 5;
     p.amulet[AMUL_HP] = 5;
     return p;
@@ -52,10 +22,7 @@ Player warrior() {
 
 // A magical PC opponent with a shield.
 Player mage() {
-    return pcOf({ROLE_MO,
-                 {40, 150, 380, 60, 226, 50},
-                 AURA_MO | AURA_SHENG | AURA_DIAN | AURA_DI | AURA_ZHI,
-                 {GEAR_WAND, GEAR_BRACELET, GEAR_CLOAK, GEAR_SCARF}});
+    return playerOf(kBuilds[1]);
 }
 
 struct Pairing {

@@ -161,6 +161,14 @@ void strikeTarget(const BStat& x, const BStat& o, const SideTally& dx, bool crit
     if (dx.absolute > 0) absoluteHit(softenedPart(o, dx.absolute, MIN_SKILL_ABSOLUTE, 0.7), shield, dO);
 }
 
+// One reflected part as the actor meets it: nothing for a MIN whose skill made it immune to that
+// kind, and what JUE lets through.
+int softenedReflection(const BStat& x, int value, int kind) {
+    if (x.role == ROLE_MIN && x.roleState == -kind) value = 0;
+    if (hasAura(x, AURA_JUE)) value = trunc32(value * 0.8);
+    return value;
+}
+
 // What the target reflects lands on the actor, against the shield the actor had at the start.
 void reflectOntoActor(const BStat& x, const BStat& o, const ActionRecord& action, RunningShield& shield,
                       SideTally& dx, SideTally& dO) {
@@ -168,8 +176,7 @@ void reflectOntoActor(const BStat& x, const BStat& o, const ActionRecord& action
     if (mr > 0) {
         dO.magical = mr;
         int dr = defenceRate(x, o, true, false, false);
-        if (x.role == ROLE_MIN && x.roleState == -MIN_SKILL_MAGICAL) mr = 0;
-        if (hasAura(x, AURA_JUE)) mr = trunc32(mr * 0.8);
+        mr = softenedReflection(x, mr, MIN_SKILL_MAGICAL);
         // An immune MIN sends back less than half.
         if (o.role == ROLE_MIN && o.roleState > 0) mr = trunc32(mr * 0.45);
         magicalHit(mr, dr, x.mdr, shield, dx, nullptr, "MR-HP: ma=%d hd=%d\n");
@@ -180,8 +187,7 @@ void reflectOntoActor(const BStat& x, const BStat& o, const ActionRecord& action
     if (pr > 0) {
         dO.physical = pr;
         int dr = defenceRate(x, o, false, false, false);
-        if (x.role == ROLE_MIN && x.roleState == -MIN_SKILL_PHYSICAL) pr = 0;
-        if (hasAura(x, AURA_JUE)) pr = trunc32(pr * 0.8);
+        pr = softenedReflection(x, pr, MIN_SKILL_PHYSICAL);
         physicalHit(pr, dr, x.pdr, hasAura(x, AURA_DUN), shield, dx, nullptr, "PR-HP: pa=%d hd=%d\n");
     }
 }

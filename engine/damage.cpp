@@ -135,7 +135,7 @@ void absoluteHit(int value, RunningShield& shield, SideTally& receiver) {
 // One part of the actor's blow as the target meets it: nothing against an immune MIN (immune to
 // that kind by its skill, or to all while its start immunity lasts), a tenth against WEI's guard,
 // and what JUE lets through.
-int softenedPart(const BStat& o, int value, int kind, double jue) {
+inline int softenedPart(const BStat& o, int value, int kind, double jue) {
     if (o.role == ROLE_MIN && (o.roleState == -kind || o.roleState > 0)) value = 0;
     if (o.role == ROLE_WEI && o.roleState != 0) value = value / 10;
     if (hasAura(o, AURA_JUE)) value = trunc32(value * jue);
@@ -163,7 +163,7 @@ void strikeTarget(const BStat& x, const BStat& o, const SideTally& dx, bool crit
 
 // One reflected part as the actor meets it: nothing for a MIN whose skill made it immune to that
 // kind, and what JUE lets through.
-int softenedReflection(const BStat& x, int value, int kind) {
+inline int softenedReflection(const BStat& x, int value, int kind) {
     if (x.role == ROLE_MIN && x.roleState == -kind) value = 0;
     if (hasAura(x, AURA_JUE)) value = trunc32(value * 0.8);
     return value;

@@ -1,10 +1,13 @@
 // The lock layer of the analyses' threads: a mutex held for exactly one scope, the same mutex let go
 // for a stretch inside that scope, and a wait on a condition variable until what the waiter needs
-// holds. Every lock and unlock of the program's threads goes through these, so no path, an early
-// return or a break included, can leave the mutex held.
+// holds, with or without a bound on how long one wait may sleep. Every lock and unlock of the program's
+// threads goes through these, so no path, an early return or a break included, can leave the mutex held.
 #pragma once
 
 #include <pthread.h>
+#include <sys/time.h>
+
+#include <ctime>
 
 // Holds the mutex from its construction to the end of its scope.
 class MutexGuard {
@@ -44,4 +47,30 @@ inline void waitOnce(pthread_cond_t& cond, MutexGuard& held) {
 template <class Done>
 void waitUntil(pthread_cond_t& cond, MutexGuard& held, Done done) {
     while (!done()) waitOnce(cond, held);
+}
+
+// The moment `periodMs` milliseconds after `now`, as a timed wait takes it: nanoseconds below a second.
+inline timespec deadlineAfter(const timeval& now, int periodMs) {
+    const long long nanos = now.tv_usec * 1000LL + periodMs * 1000000LL;
+    timespec deadline;
+    deadline.tv_sec = static_cast<time_t>(now.tv_sec + nanos / 1000000000LL);
+    deadline.tv_nsec = static_cast<long>(nanos % 1000000000LL);
+    return deadline;
+}
+
+// One wait as waitOnce, but for at most `periodMs` milliseconds when nobody signals. The deadline is on
+// the wall clock, the clock the condition variable measures by on Linux and on Windows alike; a clock
+// set back meanwhile only makes this one wait longer, until the next signal.
+inline void waitOnceAtMost(pthread_cond_t& cond, MutexGuard& held, int periodMs) {
+    timeval now;
+    gettimeofday(&now, nullptr);
+    const timespec deadline = deadlineAfter(now, periodMs);
+    pthread_cond_timedwait(&cond, &held.mutex(), &deadline);
+}
+
+// Waits as waitUntil, but tests done() again at least every `periodMs` milliseconds even when nobody
+// signals: for a condition that a signal handler can change, since a handler may not signal.
+template <class Done>
+void waitUntilPolling(pthread_cond_t& cond, MutexGuard& held, int periodMs, Done done) {
+    while (!done()) waitOnceAtMost(cond, held, periodMs);
 }

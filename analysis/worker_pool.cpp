@@ -36,6 +36,8 @@ namespace {
 
 constexpr int kQueueFull = 1000;
 constexpr int kQueueResume = 500;
+// How often a draining driver looks for an interruption that no thread could tell it of.
+constexpr int kInterruptPollMs = 50;
 
 // The running bests shown on the progress line. threadMutex held.
 void publishBest(const AttrScore& score) {
@@ -157,12 +159,17 @@ void queueAttrEvalTask(const AttrKey* key, AttrScore* score) {
 
 void drainAttrEvalTasks() {
     MutexGuard lock(threadMutex);
+    auto idle = [] { return attrEvalTaskCount == 0 && attrEvalWorkingCount == 0; };
+    // A Ctrl-C while the pass runs out stops it too. The handler cannot wake the driver, and workers
+    // busy with long builds do not either, so the driver looks at the flag again every so often.
+    waitUntilPolling(attrEvalFinishCond, lock, kInterruptPollMs, [&idle] { return idle() || signalCatch; });
     if (signalCatch) {
-        // Dropped tasks keep their scores unevaluated; the driver skips them.
+        // Dropped tasks keep their scores unevaluated; the driver skips them. The builds already taken
+        // are finished and stored.
         attrEvalTaskCount -= static_cast<int>(attrEvalTasks.size());
         attrEvalTasks.clear();
     }
-    waitUntil(attrEvalFinishCond, lock, [] { return attrEvalTaskCount == 0 && attrEvalWorkingCount == 0; });
+    waitUntil(attrEvalFinishCond, lock, idle);
 }
 
 void resetAttrEvalStage() {

@@ -54,7 +54,8 @@ void* progressMeterWorker(void* arg);
 int startAttrEvalPool(int count);
 // Queues one task; waits while the queue is full. Without workers, evaluates the task at once.
 void queueAttrEvalTask(const AttrKey* key, AttrScore* score);
-// Waits until nothing is queued or being evaluated; an interruption first drops the queued tasks.
+// Waits until nothing is queued or being evaluated; an interruption, before or during the wait, drops
+// the queued tasks, and then only the tasks already taken are waited for.
 void drainAttrEvalTasks();
 // A new stage of the search: the meter counts its tasks from 0.
 void resetAttrEvalStage();

@@ -2,6 +2,7 @@
 // whose build is drawn anew in every battle.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_players.h"
 #include "engine/battle.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
@@ -11,49 +12,17 @@
 
 namespace {
 
-// Gear of level 250 as a strong build wears it: every percentage 110, the mystery unlocked.
-Gear gear(int type) {
-    return gearOf(type, 250, 110, true);
-}
-
-// A level-300 fighter with a typical spread of attributes, four pieces of gear and five auras.
+// The fighter of the rank benchmark, with a little amulet.
 Player warrior() {
-    Player p{};
-    p.role = ROLE_WEI;
-    p.level = 300;
-    p.power = 700;
-    p.auraSlots = 5;
-    const int attrs[6] = {360, 200, 40, 160, 106, 40};
-    for (int i = 0; i < 6; ++i) p.attr[i] = attrs[i];
-    p.auraMask = AURA_BI | AURA_XUE | AURA_CI | AURA_JU | AURA_HONG;
-    p.gear[0] = gear(GEAR_CLAYMORE);
-    p.gear[1] = gear(GEAR_VULTURE);
-    p.gear[2] = gear(GEAR_THORN);
-    p.gear[3] = gear(GEAR_TIARA);
+    Player p = playerOf(kBuilds[0]);
     p.amulet[AMUL_PATK] = 5;
     p.amulet[AMUL_HP] = 5;
-    p.sides = 3;
-    p.weight = 1.0;
     return p;
 }
 
 // A magical PC opponent with a shield.
 Player mage() {
-    Player p{};
-    p.role = ROLE_MO;
-    p.level = 300;
-    p.power = 700;
-    p.auraSlots = 5;
-    const int attrs[6] = {40, 150, 380, 60, 226, 50};
-    for (int i = 0; i < 6; ++i) p.attr[i] = attrs[i];
-    p.auraMask = AURA_MO | AURA_SHENG | AURA_DIAN | AURA_DI | AURA_ZHI;
-    p.gear[0] = gear(GEAR_WAND);
-    p.gear[1] = gear(GEAR_BRACELET);
-    p.gear[2] = gear(GEAR_CLOAK);
-    p.gear[3] = gear(GEAR_SCARF);
-    p.sides = 3;
-    p.weight = 1.0;
-    return p;
+    return playerOf(kBuilds[1]);
 }
 
 struct Pairing {

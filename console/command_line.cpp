@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/tokens.h"
+#include "engine/number_text.h"
 
 namespace {
 const char kSeparators[] = " \n\r\t";
@@ -23,7 +23,8 @@ bool parseIntArg(const char* token, int& value) {
     if (token == nullptr) return false;
     const char* p = token;
     int c = *p;
-    return scanInt(c, [&p] { return static_cast<int>(*++p); }, value);
+    const auto next = [&p] { return static_cast<int>(*++p); };
+    return scanInt(c, next, value);
 }
 
 bool parseDoubleArg(const char* token, double& value) {
@@ -37,6 +38,6 @@ bool parseDoubleArg(const char* token, double& value) {
 
 bool isNumberDot(const char* text) {
     for (; *text; ++text)
-        if ((*text < '0' || *text > '9') && *text != '.') return false;
+        if (!isDigit(*text) && *text != '.') return false;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "engine/input.h"
+#include "engine/number_text.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ bool readToken(FILE* file) {
 bool readInt(FILE* file, int& value) {
     if (refused) return false;
     int c = skipBlanks(file);
-    const bool read = scanInt(c, [file] { return getc(file); }, value);
+    const auto next = [file] { return getc(file); };
+    const bool read = scanInt(c, next, value);
     putBack(c, file);
     return read;
 }

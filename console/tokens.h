@@ -4,7 +4,6 @@
 // file positions with ftell and return to them with fseek, so the file is opened in binary mode.
 #pragma once
 
-#include <climits>
 #include <cstdio>
 
 // Reads the next token into buf. False at the end of the file, and for a token longer than 9,999
@@ -16,30 +15,6 @@ bool readToken(FILE* file);
 // range are clamped to it. False when no number starts here, at the end of the file, or after a
 // refused token.
 bool readInt(FILE* file, int& value);
-
-// The integer that starts at character c, as "%d" converts it: an optional sign, then decimal digits;
-// next() gives each following character. Values beyond the int range are clamped to it. On return c
-// is the first character that does not continue the number; false when no digit follows the sign.
-// The shared conversion of the configuration reader and the command line.
-template <class Next>
-bool scanInt(int& c, Next next, int& value) {
-    bool negative = false;
-    if (c == '+' || c == '-') {
-        negative = (c == '-');
-        c = next();
-    }
-    if (c < '0' || c > '9') return false;
-    long long v = 0;
-    for (; c >= '0' && c <= '9'; c = next()) {
-        v = v * 10 + (c - '0');
-        if (v > 1LL + INT_MAX) v = 1LL + INT_MAX;  // saturate; the range checks refuse it
-    }
-    if (negative) v = -v;
-    if (v > INT_MAX) v = INT_MAX;
-    if (v < INT_MIN) v = INT_MIN;
-    value = static_cast<int>(v);
-    return true;
-}
 
 // Reads a decimal number as "%lf". False as readInt.
 bool readDouble(FILE* file, double& value);

@@ -5,6 +5,7 @@
 
 #include "engine/damage.h"
 #include "engine/input.h"
+#include "engine/number_text.h"
 #include "engine/rng.h"
 #include "engine/tables.h"
 
@@ -42,16 +43,6 @@ void drawOutcome(Battle& battle, int actor, ActionRecord& action) {
     if (x.role == ROLE_XI && o.hp + o.shield < (o.maxHp + o.maxShield) / 2) action.critical = true;
 }
 
-// The outcome bits of a token of digits: false when the number is above 15.
-static bool readOutcomeBits(const char* digits, int& bits) {
-    bits = 0;
-    for (const char* c = digits; *c != '\0'; ++c) {
-        bits = bits * 10 + (*c - '0');
-        if (bits > 15) return false;
-    }
-    return true;
-}
-
 bool readOutcome(const Battle& battle, int actor, ActionRecord& action) {
     const bool isMin = battle.side[actor].role == ROLE_MIN;
     for (;;) {
@@ -76,8 +67,9 @@ bool readOutcome(const Battle& battle, int actor, ActionRecord& action) {
                 break;
         }
         if (type != MIN_SKILL_NONE) buf[--length] = '\0';
+        // The outcome bits: a number of digits alone, 15 at the most.
         int bits = 0;
-        if (length == 0 || !isNumber(buf) || !readOutcomeBits(buf, bits)) {
+        if (length == 0 || !digitsUpTo(buf, length, 15, bits)) {
             printf("Invalid input\n");
             continue;
         }
@@ -98,12 +90,6 @@ bool readOutcome(const Battle& battle, int actor, ActionRecord& action) {
 
 static int minInt(int a, int b) {
     return a < b ? a : b;
-}
-
-// No speed cut goes beyond 80% when an action starts; a YI shakes off every cut.
-static void capTargetSpeedCut(BStat& o) {
-    if (o.speedCutPct > 80) o.speedCutPct = 80;
-    if (o.role == ROLE_YI && o.speedCutPct > 0) o.speedCutPct = 0;
 }
 
 static void addRoleAttack(BStat& x, BStat& o, SideTally& d, const ActionRecord& a) {
@@ -320,7 +306,7 @@ void composeDamage(Battle& battle, int actor, ActionRecord& action) {
     d.physical = action.bP;
     d.magical = action.bM;
     d.absolute = x.aatk;
-    capTargetSpeedCut(o);
+    capSpeedCut(o);
     addRoleAttack(x, o, d, action);
     addAuraAttack(battle, x, o, d, action);
     addPiercingGear(x, o, d);

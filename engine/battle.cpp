@@ -49,21 +49,20 @@ Reduction mutualReduction(const BStat& a, const BStat& b) {
     return r;
 }
 
+// A rating cut down to nothing leaves no chance at all; what is left gives the chance anew.
+void reduceRating(int& rating, int& chance, int cut) {
+    if (cut >= rating) {
+        rating = 0;
+        chance = 0;
+    } else {
+        rating -= cut;
+        chance = chancePct(rating);
+    }
+}
+
 void reduceRatings(BStat& x, const Reduction& r) {
-    if (r.skl >= x.skl) {
-        x.skl = 0;
-        x.sklPct = 0;
-    } else {
-        x.skl -= r.skl;
-        x.sklPct = chancePct(x.skl);
-    }
-    if (r.crt >= x.crt) {
-        x.crt = 0;
-        x.crtPct = 0;
-    } else {
-        x.crt -= r.crt;
-        x.crtPct = chancePct(x.crt);
-    }
+    reduceRating(x.skl, x.sklPct, r.skl);
+    reduceRating(x.crt, x.crtPct, r.crt);
 }
 
 void applyStartGear(Battle& battle, int side) {

@@ -1,7 +1,7 @@
 // One battle between two prepared records; the first record (side 0) attacks.
 #pragma once
 
-#include "engine/action.h"
+#include "engine/battle_state.h"
 #include "engine/records.h"
 
 // Fights one battle on private copies of the two records. auraIndex picks the prefix combinations of

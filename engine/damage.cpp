@@ -132,38 +132,41 @@ void absoluteHit(int value, RunningShield& shield, SideTally& receiver) {
     }
 }
 
-// The actor's blow on the target: magic first, then the physical and the absolute part. MIN's
-// immunity, WEI's guard and JUE soften each part before it lands.
+// One part of the actor's blow as the target meets it: nothing against an immune MIN (immune to
+// that kind by its skill, or to all while its start immunity lasts), a tenth against WEI's guard,
+// and what JUE lets through.
+inline int softenedPart(const BStat& o, int value, int kind, double jue) {
+    if (o.role == ROLE_MIN && (o.roleState == -kind || o.roleState > 0)) value = 0;
+    if (o.role == ROLE_WEI && o.roleState != 0) value = value / 10;
+    if (hasAura(o, AURA_JUE)) value = trunc32(value * jue);
+    return value;
+}
+
+// The actor's blow on the target: magic first, then the physical and the absolute part.
 void strikeTarget(const BStat& x, const BStat& o, const SideTally& dx, bool critical, RunningShield& shield,
                   SideTally& dO) {
-    const bool min = o.role == ROLE_MIN;
-    const bool guard = o.role == ROLE_WEI && o.roleState != 0;
-    int m = dx.magical;
-    if (m > 0) {
+    if (dx.magical > 0) {
         int dr = defenceRate(o, x, true, true, critical);
-        if (min && (o.roleState == -MIN_SKILL_MAGICAL || o.roleState > 0)) m = 0;
-        if (guard) m = m / 10;
-        if (hasAura(o, AURA_JUE)) m = trunc32(m * 0.8);
+        int m = softenedPart(o, dx.magical, MIN_SKILL_MAGICAL, 0.8);
         magicalHit(m, dr, o.mdr, shield, dO, "MA-SLD: ma=%d sld=%d\n", "MA-HP: ma=%d hd=%d\n");
     } else {
         shield.up = shield.left > 0;
     }
-    int p = dx.physical;
-    if (p > 0) {
+    if (dx.physical > 0) {
         int dr = defenceRate(o, x, false, true, critical);
-        if (min && (o.roleState == -MIN_SKILL_PHYSICAL || o.roleState > 0)) p = 0;
-        if (guard) p = p / 10;
-        if (hasAura(o, AURA_JUE)) p = trunc32(p * 0.8);
+        int p = softenedPart(o, dx.physical, MIN_SKILL_PHYSICAL, 0.8);
         physicalHit(p, dr, o.pdr, hasAura(o, AURA_DUN), shield, dO, "PA-SLD: pa=%d sld=%d\n",
                     "PA-HP: pa=%d hd=%d\n");
     }
-    int a = dx.absolute;
-    if (a > 0) {
-        if (min && (o.roleState == -MIN_SKILL_ABSOLUTE || o.roleState > 0)) a = 0;
-        if (guard) a = a / 10;
-        if (hasAura(o, AURA_JUE)) a = trunc32(a * 0.7);
-        absoluteHit(a, shield, dO);
-    }
+    if (dx.absolute > 0) absoluteHit(softenedPart(o, dx.absolute, MIN_SKILL_ABSOLUTE, 0.7), shield, dO);
+}
+
+// One reflected part as the actor meets it: nothing for a MIN whose skill made it immune to that
+// kind, and what JUE lets through.
+inline int softenedReflection(const BStat& x, int value, int kind) {
+    if (x.role == ROLE_MIN && x.roleState == -kind) value = 0;
+    if (hasAura(x, AURA_JUE)) value = trunc32(value * 0.8);
+    return value;
 }
 
 // What the target reflects lands on the actor, against the shield the actor had at the start.
@@ -173,8 +176,7 @@ void reflectOntoActor(const BStat& x, const BStat& o, const ActionRecord& action
     if (mr > 0) {
         dO.magical = mr;
         int dr = defenceRate(x, o, true, false, false);
-        if (x.role == ROLE_MIN && x.roleState == -MIN_SKILL_MAGICAL) mr = 0;
-        if (hasAura(x, AURA_JUE)) mr = trunc32(mr * 0.8);
+        mr = softenedReflection(x, mr, MIN_SKILL_MAGICAL);
         // An immune MIN sends back less than half.
         if (o.role == ROLE_MIN && o.roleState > 0) mr = trunc32(mr * 0.45);
         magicalHit(mr, dr, x.mdr, shield, dx, nullptr, "MR-HP: ma=%d hd=%d\n");
@@ -185,8 +187,7 @@ void reflectOntoActor(const BStat& x, const BStat& o, const ActionRecord& action
     if (pr > 0) {
         dO.physical = pr;
         int dr = defenceRate(x, o, false, false, false);
-        if (x.role == ROLE_MIN && x.roleState == -MIN_SKILL_PHYSICAL) pr = 0;
-        if (hasAura(x, AURA_JUE)) pr = trunc32(pr * 0.8);
+        pr = softenedReflection(x, pr, MIN_SKILL_PHYSICAL);
         physicalHit(pr, dr, x.pdr, hasAura(x, AURA_DUN), shield, dx, nullptr, "PR-HP: pa=%d hd=%d\n");
     }
 }
@@ -213,8 +214,7 @@ void healFromWishes(BStat& o, SideTally& dO) {
 
 void endOfActionStates(BStat& x, BStat& o) {
     if (o.role == ROLE_MIN && o.roleState > 0) o.roleState -= 1;
-    if (x.speedCutPct > 80) x.speedCutPct = 80;
-    if (x.role == ROLE_YI && x.speedCutPct > 0) x.speedCutPct = 0;
+    capSpeedCut(x);
     // Every blow on MENG feeds its stacks and slows the striker.
     if (o.role == ROLE_MENG) {
         o.roleState += 1;

@@ -2,7 +2,7 @@
 // of both sides and the round line.
 #pragma once
 
-#include "engine/action.h"
+#include "engine/battle_state.h"
 
 // The defence rate (-30..80) with which the receiver meets one damage of the dealer: magical or
 // physical, direct (the actor's blow) or reflected, on a critical action or not.

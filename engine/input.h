@@ -2,12 +2,8 @@
 // battle reads for each action.
 #pragma once
 
+// The tokens read into the buffer are told apart as numbers with these checks.
+#include "engine/number_text.h"
+
 constexpr int kBufSize = 10000;
 extern char buf[kBufSize];
-
-// True when every character is a decimal digit (true for the empty text).
-inline bool isNumber(const char* text) {
-    for (; *text; ++text)
-        if (*text < '0' || *text > '9') return false;
-    return true;
-}

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/number_text.h"
+
 namespace {
 
 constexpr int decimalDigits(int n) {
@@ -28,28 +30,18 @@ constexpr bool fieldTableHolds() {
 }
 static_assert(fieldTableHolds(), "the LIU field table packs the text form into 30 bits");
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// One group of the text form into its stored value.
+// One group of the text form into its stored value: all "?", or digits alone naming a known value.
 bool parseGroup(const char* text, const LiuField& f, int& value) {
     int questions = 0;
-    int number = 0;
-    for (int i = 0; i < f.digits; ++i) {
-        if (text[i] == '?') {
-            ++questions;
-        } else if (isDigit(text[i])) {
-            number = number * 10 + (text[i] - '0');
-        } else {
-            return false;
-        }
-    }
+    for (int i = 0; i < f.digits; ++i)
+        if (text[i] == '?') ++questions;
     if (questions == f.digits) {
         value = liuUnknown(f);
         return true;
     }
-    if (questions != 0 || number < f.base || number >= f.base + f.count) return false;
+    int number = 0;
+    if (!digitsUpTo(text, static_cast<size_t>(f.digits), f.base + f.count - 1, number) || number < f.base)
+        return false;
     value = number - f.base;
     return true;
 }

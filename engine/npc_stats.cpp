@@ -116,12 +116,15 @@ void prepareNpcBStat(const NonPlayer& npc, BStat& stat) {
     stat.crtPct = chancePct(stat.crt);
 }
 
-void prepareLiuStat(BStat& stat, int* seed) {
-    const int code = stat.auras;
-    const int L = stat.level;
-    int auras = 0;
+namespace {
 
-    // The draws come in this order, each only for an unknown field: 1, 9, 10, 2, 3, 4, 7, 8, 5, 6.
+// Each part of a LIU's build sets its statistics and returns the auras it brings. A part draws its
+// unknown fields in the order they are read here.
+
+// The attack type with both attack factors: the chosen attack is three times its factor per level,
+// the other a tenth of its own.
+int decodeAttack(BStat& stat, int code, int* seed) {
+    const int L = stat.level;
     const int attackType = liuFieldForBattle(code, LIU_ATTACK, seed);
     const int P = liuFieldForBattle(code, LIU_PATK, seed);
     const int M = liuFieldForBattle(code, LIU_MATK, seed);
@@ -129,20 +132,20 @@ void prepareLiuStat(BStat& stat, int* seed) {
         case 0:
             stat.patk = 3 * P * L;
             stat.matk = (M * L + 9) / 10;
-            auras |= AURA_FEI;
-            break;
+            return AURA_FEI;
         case 1:
             stat.matk = 3 * M * L;
             stat.patk = (P * L + 9) / 10;
-            auras |= AURA_BO;
-            break;
+            return AURA_BO;
         default:
             stat.matk = 3 * M * L;
             stat.patk = (P * L + 9) / 10;
-            auras |= AURA_FEI | AURA_BO;
-            break;
+            return AURA_FEI | AURA_BO;
     }
+}
 
+int decodeBreach(BStat& stat, int code, int* seed) {
+    const int L = stat.level;
     const int breachProfile = liuFieldForBattle(code, LIU_BREACH, seed);
     stat.pbrcAdd = stat.mbrcAdd = 2 * L;
     switch (breachProfile) {
@@ -150,98 +153,117 @@ void prepareLiuStat(BStat& stat, int* seed) {
             stat.pbrcPct = stat.mbrcPct = 20;
             stat.skl = 4 * L;
             stat.crt = L;
-            auras |= AURA_HONG;
-            break;
+            return AURA_HONG;
         case 1:
             stat.pbrcPct = stat.mbrcPct = 20;
             stat.skl = L;
             stat.crt = 4 * L;
-            auras |= AURA_HONG;
-            break;
+            return AURA_HONG;
         default:
             stat.pbrcPct = stat.mbrcPct = 70;
             stat.skl = L;
             stat.crt = L;
             stat.crtBrcPct = 30;
-            auras |= AURA_BI | AURA_MO;
-            break;
+            return AURA_BI | AURA_MO;
     }
+}
 
+// The slow profile without auras strikes a fifth of both attacks as absolute damage, so the attack
+// comes first.
+int decodeSpeed(BStat& stat, int code, int* seed) {
+    const int L = stat.level;
     const int speedProfile = liuFieldForBattle(code, LIU_SPEED, seed);
     switch (speedProfile) {
         case 0:
             stat.lifeSteal = 10;
             stat.speed = 6 * L;
-            auras |= AURA_XIAO | AURA_RE | AURA_JU;
-            break;
+            return AURA_XIAO | AURA_RE | AURA_JU;
         case 1:
             stat.lifeSteal = 60;
             stat.speed = L;
-            auras |= AURA_HOU;
-            break;
+            return AURA_HOU;
         default:
             stat.lifeSteal = 10;
             stat.speed = L;
             stat.aatk = (stat.patk + 4) / 5 + (stat.matk + 4) / 5;
-            break;
+            return 0;
     }
+}
 
+// The HP and shield profile with both factors; the LIU starts the battle whole.
+int decodeLife(BStat& stat, int code, int* seed) {
+    const int L = stat.level;
     const int lifeProfile = liuFieldForBattle(code, LIU_LIFE, seed);
     const int H = liuFieldForBattle(code, LIU_HP, seed);
     const int S = liuFieldForBattle(code, LIU_SHIELD, seed);
+    int auras;
     switch (lifeProfile) {
         case 0:
             stat.maxHp = H * L;
             stat.maxShield = S * L;
             stat.hpRecoverPct = stat.shieldRecoverPct = 10;
-            auras |= AURA_DIAN;
+            auras = AURA_DIAN;
             break;
         case 1:
             stat.maxHp = 3 * H * L;
             stat.maxShield = (S * L + 9) / 10;
             stat.hpRecoverPct = stat.shieldRecoverPct = 0;
-            auras |= AURA_SHENG | AURA_REN;
+            auras = AURA_SHENG | AURA_REN;
             break;
         default:
             stat.maxShield = 6 * S * L;
             stat.maxHp = (H * L + 9) / 10;
             stat.hpRecoverPct = stat.shieldRecoverPct = 0;
-            auras |= AURA_DUN | AURA_ZHI;
+            auras = AURA_DUN | AURA_ZHI;
             break;
     }
     stat.hp = stat.maxHp;
     stat.shield = stat.maxShield;
+    return auras;
+}
 
+int decodeDefence(BStat& stat, int code, int* seed) {
+    const int L = stat.level;
     const int defenceProfile = liuFieldForBattle(code, LIU_DEFENCE, seed);
     switch (defenceProfile) {
         case 0:
             stat.pdef = 6 * L;
             stat.mdef = 2 * L;
             stat.reflect = 10;
-            break;
+            return 0;
         case 1:
             stat.pdef = 2 * L;
             stat.mdef = 6 * L;
             stat.reflect = 10;
-            break;
+            return 0;
         default:
             stat.pdef = stat.mdef = 2 * L;
             stat.reflect = 40;
-            auras |= AURA_CI;
-            break;
+            return AURA_CI;
     }
+}
 
-    const int extraPair = liuFieldForBattle(code, LIU_AURAS, seed);
-    switch (extraPair) {
+int decodeExtraPair(int code, int* seed) {
+    switch (liuFieldForBattle(code, LIU_AURAS, seed)) {
         case 0:
-            auras |= AURA_SHANG | AURA_SHEN;
-            break;
+            return AURA_SHANG | AURA_SHEN;
         case 1:
-            auras |= AURA_WU | AURA_DUNH;
-            break;
+            return AURA_WU | AURA_DUNH;
         default:
-            auras |= AURA_E | AURA_JUE;
-            break;
+            return AURA_E | AURA_JUE;
     }
+}
+
+}  // namespace
+
+void prepareLiuStat(BStat& stat, int* seed) {
+    const int code = stat.auras;
+    // The draws come in this order, each only for an unknown field: 1, 9, 10, 2, 3, 4, 7, 8, 5, 6.
+    int auras = decodeAttack(stat, code, seed);
+    auras |= decodeBreach(stat, code, seed);
+    auras |= decodeSpeed(stat, code, seed);
+    auras |= decodeLife(stat, code, seed);
+    auras |= decodeDefence(stat, code, seed);
+    auras |= decodeExtraPair(code, seed);
     stat.auras = auras;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 #include "analysis/locks.h"
@@ -116,6 +118,84 @@ TEST(WaitUntil, AWakeUpThatBringsTooLittleWaitsAgain) {
     waiter.join();
     EXPECT_EQ(seen, 3);
     EXPECT_GE(tests, 4);
+    EXPECT_TRUE(isFree(mutex));
+    pthread_cond_destroy(&cond);
+    pthread_mutex_destroy(&mutex);
+}
+
+TEST(WaitUntilPolling, DeadlinesCarryIntoTheNextSecond) {
+    struct Case {
+        long sec, usec;
+        int periodMs;
+        long wantSec, wantNsec;
+    } cases[] = {
+        {100, 0, 50, 100, 50000000},   {100, 949999, 50, 100, 999999000}, {100, 950000, 50, 101, 0},
+        {100, 999999, 1, 101, 999000}, {100, 500000, 2500, 103, 0},       {0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sec << " s " << c.usec << " us + " << c.periodMs << " ms");
+        timeval now;
+        now.tv_sec = c.sec;
+        now.tv_usec = c.usec;
+        const timespec deadline = deadlineAfter(now, c.periodMs);
+        EXPECT_EQ(deadline.tv_sec, c.wantSec);
+        EXPECT_EQ(deadline.tv_nsec, c.wantNsec);
+    }
+}
+
+// What a signal handler does: the condition changes and nobody signals. The waiter sees it at its next
+// look, without spinning in between.
+TEST(WaitUntilPolling, SeesAChangeThatNobodySignals) {
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t cond = PTHREAD_COND_INITIALIZER;
+    std::atomic<bool> flag{false};
+    std::atomic<bool> finished{false};
+    bool rescued = false;
+    int tests = 0;
+    std::thread waiter([&] {
+        MutexGuard lock(mutex);
+        waitUntilPolling(cond, lock, 50, [&] {
+            ++tests;
+            return flag.load();
+        });
+        EXPECT_EQ(pthread_mutex_trylock(&mutex), EBUSY);
+        finished = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    flag = true;
+    // A waiter that never looks again is woken after five seconds, so the test ends either way.
+    for (int i = 0; i < 500 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!finished) {
+        MutexGuard lock(mutex);
+        rescued = true;
+        pthread_cond_broadcast(&cond);
+    }
+    waiter.join();
+    EXPECT_FALSE(rescued);
+    EXPECT_GE(tests, 2);
+    EXPECT_LE(tests, 100);  // about one look per 50 ms over 0.3 s
+    EXPECT_TRUE(isFree(mutex));
+    pthread_cond_destroy(&cond);
+    pthread_mutex_destroy(&mutex);
+}
+
+TEST(WaitUntilPolling, ASignalStillWakesBeforeTheDeadline) {
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t cond = PTHREAD_COND_INITIALIZER;
+    bool ready = false;  // under the mutex
+    const auto start = std::chrono::steady_clock::now();
+    std::thread waiter([&] {
+        MutexGuard lock(mutex);
+        waitUntilPolling(cond, lock, 60000, [&] { return ready; });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    {
+        MutexGuard lock(mutex);
+        ready = true;
+        pthread_cond_signal(&cond);
+    }
+    waiter.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_TRUE(isFree(mutex));
     pthread_cond_destroy(&cond);
     pthread_mutex_destroy(&mutex);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -247,6 +249,110 @@ TEST_F(Backpressure, InterruptionWakesTheDriverAndDropsTheQueue) {
             ASSERT_EQ(scores[i].primary, i / 1000000.0) << i;
         else
             ASSERT_EQ(scores[i].primary, -1) << i;
+    }
+}
+
+// The interruption as the user gives it: the flag itself, or the interrupt or termination signal with
+// the search's handler installed. The 32-bit tests run under qemu's user-mode emulation, which crashes
+// on signals raised in a threaded process; there the handler is called, which is all delivery does.
+enum class Interruption { Flag, Sigint, Sigterm };
+void interrupt(Interruption how) {
+    if (how == Interruption::Flag) {
+        signalCatch = true;
+        return;
+    }
+    const int sig = how == Interruption::Sigint ? SIGINT : SIGTERM;
+#if UINTPTR_MAX > 0xFFFFFFFFu
+    raise(sig);
+#else
+    signalHandler(sig);
+#endif
+}
+
+// Two workers hold tasks 0 and 1 until the gate opens; the other tasks wait in the queue while the
+// driver, on a thread of its own, drains the pass. Nobody signals the driver meanwhile: every worker
+// is busy.
+struct Drain : Pool {
+    static constexpr int kTasks = 300;
+    std::unique_ptr<CountingEval> eval;
+    std::vector<AttrKey> keys;
+    std::vector<AttrScore> scores;
+    std::thread driver;
+    std::atomic<bool> drained{false};
+
+    void begin() {
+        signal(SIGINT, signalHandler);
+        signal(SIGTERM, signalHandler);
+        signalCatch = false;
+        calcAttrCount = 0;
+        bestWinRate = -1;
+        eval.reset(new CountingEval(kTasks));
+        keys.clear();
+        for (int i = 0; i < kTasks; ++i) keys.push_back(taskKey(i));
+        scores.assign(kTasks, AttrScore());
+        gpAttrEval = eval.get();
+        eval->close();
+        drained = false;
+        ASSERT_EQ(startAttrEvalPool(2), 2);
+        for (int i = 0; i < kTasks; ++i) queueAttrEvalTask(&keys[i], &scores[i]);
+        ASSERT_TRUE(eventually([this] { return eval->entered == 2; }));
+        driver = std::thread([this] {
+            drainAttrEvalTasks();
+            drained = true;
+        });
+    }
+    // Also after a failed check: no thread may be left waiting for the gate.
+    void end() {
+        if (eval) eval->openGate();
+        if (driver.joinable()) driver.join();
+        drainAttrEvalTasks();
+        stopAttrEvalPool();
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+    }
+    void TearDown() override { end(); }
+};
+
+TEST_F(Drain, AnInterruptionWhileWaitingDropsTheRestAndKeepsWhatWasTaken) {
+    struct Case {
+        const char* name;
+        Interruption how;
+    } cases[] = {{"the flag", Interruption::Flag},
+                 {"the interrupt signal", Interruption::Sigint},
+                 {"the termination signal", Interruption::Sigterm}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin();
+        // The driver waits for the whole pass while nothing is interrupted.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_FALSE(drained);
+        EXPECT_EQ(lockedTaskCount(), kTasks - 2);
+
+        interrupt(c.how);
+        // The queue empties although both builds taken are still being evaluated.
+        EXPECT_TRUE(eventually([] {
+            MutexGuard lock(threadMutex);
+            return attrEvalTasks.empty() && attrEvalTaskCount == 0;
+        }));
+        EXPECT_FALSE(drained);  // it waits for those two builds
+        EXPECT_EQ(eval->total, 0);
+
+        eval->openGate();
+        driver.join();
+        EXPECT_TRUE(drained);
+        EXPECT_EQ(attrEvalWorkingCount, 0);
+        EXPECT_EQ(eval->total, 2);
+        EXPECT_EQ(calcAttrCount, 2);
+        for (int i = 0; i < kTasks; ++i) {
+            if (i < 2)
+                ASSERT_EQ(scores[i].primary, i / 1000000.0) << i;
+            else
+                ASSERT_EQ(scores[i].primary, -1) << i;
+        }
+        EXPECT_EQ(bestWinRate, 1 / 1000000.0);
+        end();
+        EXPECT_EQ(attrEvalAliveCount, 0);
+        EXPECT_TRUE(threadMutexIsFree());
     }
 }
 

@@ -23,6 +23,7 @@ struct Session {
     bool timedOut = false;
     bool sent = false;
     std::string outWhenSent;
+    long long answeredMs = -1;  // from the signal to "Calculation Interrupted"; -1 when never seen
 };
 
 // Runs quelm (or the program `command` starts) on the configuration with the input; once `ready` holds
@@ -32,17 +33,22 @@ Session runAndInterrupt(const std::string& config, const std::string& input,
                         std::vector<std::string> command = {quelmCommand()[0]}) {
     Session s;
     long long sendAt = -1;
+    long long sentAt = -1;
     command.push_back(config);
-    const RunResult run =
-        runProgram(command, input, "", 300, [&](const std::string& out) {
-            if (s.sent) return 0;
-            const long long now = nowMs();
-            if (sendAt < 0 && ready(out)) sendAt = now + delayMs;
-            if (sendAt < 0 || now < sendAt) return 0;
-            s.sent = true;
-            s.outWhenSent = out;
-            return sig;
-        });
+    const RunResult run = runProgram(command, input, "", 300, [&](const std::string& out) {
+        const long long now = nowMs();
+        if (s.sent) {
+            if (s.answeredMs < 0 && out.find("Calculation Interrupted") != std::string::npos)
+                s.answeredMs = now - sentAt;
+            return 0;
+        }
+        if (sendAt < 0 && ready(out)) sendAt = now + delayMs;
+        if (sendAt < 0 || now < sendAt) return 0;
+        s.sent = true;
+        sentAt = now;
+        s.outWhenSent = out;
+        return sig;
+    });
     s.out = run.out;
     s.status = run.status;
     s.timedOut = run.timedOut;
@@ -151,15 +157,45 @@ TEST_F(Interrupt, InALaterStageTheBestBuildSoFarIsPrinted) {
     expectBackAtTheMenu(s);
 }
 
+// With `seedmax` at most 1000 the whole seed pass is queued at once and the driver waits for it to run
+// out: a Ctrl-C then drops what is still queued instead of evaluating the remaining seeds first.
+TEST(InterruptDrain, WhileThePassRunsOutTheAnswerComesAtOnce) {
+    const std::string example = std::string(QUELM_SOURCE_DIR) + "/examples/quelm.in";
+    // 500 seeds of about 40 ms each on one worker: the pass would take some 20 s to run out.
+    const std::string input =
+        "threads 1\ntests 200\nseedmax 500\nal C 10 10 10 10 10 10\n"
+        "tests 5\nseedmax 10\nanpc\nq\n";
+    Session s = runAndInterrupt(
+        example, input,
+        [](const std::string& out) {
+            return out.find("Attribute seed count reduced to 500") != std::string::npos;
+        },
+        1000, SIGINT);
+    ASSERT_FALSE(s.timedOut);
+    ASSERT_TRUE(s.sent);
+    EXPECT_EQ(s.status, 0);
+    // Only the builds already taken are finished; a loaded machine gets some leeway.
+    ASSERT_GE(s.answeredMs, 0);
+    EXPECT_LT(s.answeredMs, 3000);
+    EXPECT_EQ(count(s.out, "Calculation Interrupted\n"), 1);
+    const std::string after = afterSearch(s.out);
+    EXPECT_EQ(after.rfind("Calculation Interrupted\n", 0), 0u) << after;
+    // The session goes on: the following search runs to its end.
+    const size_t last = s.out.rfind("Attribute Result:\n");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_GT(last, s.out.find("Calculation Interrupted\n"));
+    EXPECT_NE(s.out.find("Average Win Rate : ", last), std::string::npos);
+    EXPECT_EQ(s.out.substr(s.out.size() - strlen(kMenuEnd)), kMenuEnd);
+}
+
 // Windows raises SIGINT on Ctrl-C; quelm.exe under wine takes it as quelm does.
 TEST_F(Interrupt, TheWindowsProgramPrintsTheBestSeedSoFar) {
     if (quelmWindowsCommand().empty()) GTEST_SKIP() << "quelm.exe is not built";
     ASSERT_FALSE(config.empty());
     const std::string input = std::string("seedmax 20000\nverbose 1\nanpc\n") + kAfter;
     Session s = runAndInterrupt(
-        config, input,
-        [](const std::string& out) { return out.find(" Best result: ") != std::string::npos; }, 0, SIGINT,
-        quelmWindowsCommand());
+        config, input, [](const std::string& out) { return out.find(" Best result: ") != std::string::npos; },
+        0, SIGINT, quelmWindowsCommand());
     s.out = fromWindowsText(s.out, nullptr);
     EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u);
     expectBackAtTheMenu(s);

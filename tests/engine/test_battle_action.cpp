@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/action.h"
 #include "engine/input.h"
 #include "tests/engine/test_battle_fixtures.h"
 #include "tests/support/capture.h"

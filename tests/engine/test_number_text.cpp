@@ -1,0 +1,57 @@
+// Numbers of digits alone, and of digits alone under a bound.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+#include "engine/number_text.h"
+
+namespace {
+
+TEST(NumberText, DigitsAlone) {
+    struct Case {
+        const char* text;
+        bool number;
+    } cases[] = {
+        {"", true},    {"0", true},   {"0123456789", true}, {"12a", false}, {"a12", false},
+        {"-1", false}, {"+1", false}, {" 1", false},        {"1 ", false},  {"1.5", false},
+        {"/", false},  {":", false},  {"\xb9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isNumber(c.text), c.number);
+    }
+}
+
+TEST(NumberText, DigitsUpToABound) {
+    struct Case {
+        const char* name;
+        const char* text;
+        size_t length;
+        int max;
+        bool ok;
+        int value;  // the value after the call, which starts at -7
+    } cases[] = {
+        {"the bound itself", "15", 2, 15, true, 15},
+        {"one above the bound", "16", 2, 15, false, -7},
+        {"leading zeros count for nothing", "0015", 4, 15, true, 15},
+        {"a number far above the bound stops early", "99999999999999999999", 20, 15, false, -7},
+        {"beyond the int range under the largest bound", "2147483648", 10, INT_MAX, false, -7},
+        {"the int limit under the largest bound", "2147483647", 10, INT_MAX, true, INT_MAX},
+        {"a letter", "1x", 2, 15, false, -7},
+        {"a sign", "-1", 2, 15, false, -7},
+        {"a question mark", "2?0", 3, 320, false, -7},
+        {"only the given length is read", "280xyz", 3, 320, true, 280},
+        {"the empty text is 0", "", 0, 15, true, 0},
+        {"a bound of 0", "0", 1, 0, true, 0},
+        {"above a bound of 0", "1", 1, 0, false, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int value = -7;
+        EXPECT_EQ(digitsUpTo(c.text, c.length, c.max, value), c.ok);
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+}  // namespace

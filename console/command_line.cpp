@@ -20,11 +20,7 @@ char* nextToken() {
 }
 
 bool parseIntArg(const char* token, int& value) {
-    if (token == nullptr) return false;
-    const char* p = token;
-    int c = *p;
-    const auto next = [&p] { return static_cast<int>(*++p); };
-    return scanInt(c, next, value);
+    return token != nullptr && textInt(token, value);
 }
 
 bool parseDoubleArg(const char* token, double& value) {

@@ -8,6 +8,7 @@
 #include "console/settings.h"
 #include "console/tokens.h"
 #include "engine/input.h"
+#include "engine/number_text.h"
 #include "engine/tables.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "console/npc_gear_reader.h"
 #include "engine/input.h"
 #include "engine/npc_stats.h"
+#include "engine/number_text.h"
 #include "engine/pc_stats.h"
 #include "engine/tables.h"
 
@@ -27,9 +28,8 @@ bool readNpcByIndex(BStat& stat) {
 bool readPc(BStat& stat) {
     const char* token = nextToken();
     if (token == nullptr) return false;
-    if (isNumber(token)) {
-        int n;
-        if (!parseIntArg(token, n)) return false;
+    int n;
+    if (digitsValue(token, n)) {
         if (n < 0 || n >= static_cast<int>(pcEnemy.size())) return false;
         preparePcBStat(pcEnemy[n], stat);
         return true;

@@ -7,6 +7,7 @@
 #include "console/tokens.h"
 #include "engine/arith.h"
 #include "engine/input.h"
+#include "engine/number_text.h"
 #include "engine/tables.h"
 
 Player* lastPc = nullptr;
@@ -35,11 +36,6 @@ int mysteryBit(const char* name) {
 
 bool startsWith(const char* text, const char* prefix) {
     return strncmp(text, prefix, strlen(prefix)) == 0;
-}
-
-// A token that is all decimal digits, as a number (an empty text is none).
-bool digitsValue(const char* text, int& value) {
-    return isNumber(text) && parseIntArg(text, value);
 }
 
 // A comment line right after a STAT-form opponent may give its level: " level:" and a number from 1

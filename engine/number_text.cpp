@@ -18,3 +18,13 @@ bool digitsUpTo(const char* text, size_t length, int max, int& value) {
     value = static_cast<int>(number);
     return true;
 }
+
+bool textInt(const char* text, int& value) {
+    int c = *text;
+    const auto next = [&text] { return static_cast<int>(*++text); };
+    return scanInt(c, next, value);
+}
+
+bool digitsValue(const char* text, int& value) {
+    return isNumber(text) && textInt(text, value);
+}

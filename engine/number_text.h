@@ -18,6 +18,14 @@ bool isNumber(const char* text);
 // then unchanged; an empty text is 0.
 bool digitsUpTo(const char* text, size_t length, int max, int& value);
 
+// The integer a whole text starts with, as "%d" converts it (see scanInt); false when it starts with
+// no number.
+bool textInt(const char* text, int& value);
+
+// A text of digits alone as a number, clamped to the int range as "%d" converts it; false for any other
+// character and for an empty text.
+bool digitsValue(const char* text, int& value);
+
 // The integer that starts at character c, as "%d" converts it: an optional sign, then decimal digits;
 // next() gives each following character. Values beyond the int range are clamped to it. On return c
 // is the first character that does not continue the number; false when no digit follows the sign.

@@ -1,4 +1,4 @@
-// Numbers of digits alone, and of digits alone under a bound.
+// Numbers as "%d" reads them, of digits alone, and of digits alone under a bound.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -51,6 +51,38 @@ TEST(NumberText, DigitsUpToABound) {
         int value = -7;
         EXPECT_EQ(digitsUpTo(c.text, c.length, c.max, value), c.ok);
         EXPECT_EQ(value, c.value);
+    }
+}
+
+TEST(NumberText, AsPercentDReadsThem) {
+    struct Case {
+        const char* text;
+        bool textOk;    // textInt
+        bool digitsOk;  // digitsValue
+        int value;      // after a call that succeeds; a failed call leaves -7
+    } cases[] = {
+        {"42", true, true, 42},
+        {"0042", true, true, 42},
+        {"-42", true, false, -42},
+        {"+42", true, false, 42},
+        {"42abc", true, false, 42},
+        {"abc", false, false, -7},
+        {"-", false, false, -7},
+        {"", false, false, -7},
+        {"2147483647", true, true, INT_MAX},
+        {"2147483648", true, true, INT_MAX},
+        {"99999999999999999999", true, true, INT_MAX},
+        {"-2147483648", true, false, INT_MIN},
+        {"-99999999999", true, false, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int value = -7;
+        EXPECT_EQ(textInt(c.text, value), c.textOk);
+        EXPECT_EQ(value, c.textOk ? c.value : -7);
+        value = -7;
+        EXPECT_EQ(digitsValue(c.text, value), c.digitsOk);
+        EXPECT_EQ(value, c.digitsOk ? c.value : -7);
     }
 }
 

@@ -6,7 +6,8 @@
 //                                        program started on CONFIG with these input lines (then end of input)
 //   <!-- shape CONFIG: LINE / LINE -->   the same, where the output depends on the clock: every number of
 //                                        the block stands for any number, and each line is compared with
-//                                        each piece of the output between line feeds and carriage returns
+//                                        each piece of the output between line feeds and carriage returns;
+//                                        checked on quelm (the others run the exact examples)
 // CONFIG is the NAME of a config block of the same guide, or a path under the repository (a name that is
 // neither shows what happens to a file that cannot be opened). A line is
 // compared as a terminal shows it: the text after its last carriage return; "Time used: <seconds>s"
@@ -174,8 +175,10 @@ void checkGuide(const std::string& name) {
         configs[ex.config] = ex.text;
         writeFile(dir + "/" + ex.config, ex.text);
     }
-    for (std::vector<std::string> program : programs()) {
+    const std::vector<std::vector<std::string>> all = programs();
+    for (const std::vector<std::string>& program : all) {
         SCOPED_TRACE(program.back());
+        const bool first = &program == &all.front();
         std::map<std::pair<std::string, std::string>, RunResult> runs;  // one run per session
         auto session = [&](const std::string& config, const std::string& input) -> const RunResult& {
             const auto key = std::make_pair(config, input);
@@ -201,6 +204,9 @@ void checkGuide(const std::string& name) {
                 EXPECT_EQ(run.out.find("Version"), std::string::npos) << run.out;
                 continue;
             }
+            // A shape says nothing about the bytes in which the programs must agree, and the sessions
+            // behind shapes are the slow ones: they run on the first program only.
+            if (ex.kind == "shape" && !first) continue;
             const RunResult& run = session(ex.config, ex.input);
             ASSERT_FALSE(run.timedOut);
             const std::vector<std::string> wanted = splitLines(ex.text);

@@ -23,4 +23,6 @@ inline int quot32(int a, int b) {
 
 // The chance in percent of a skill or critical rating v: v x 100 / (v + 99). A rating of -99 has no
 // chance at all.
-inline int chancePct(int v) { return quot32(v * 100, v + 99); }
+inline int chancePct(int v) {
+    return quot32(v * 100, v + 99);
+}

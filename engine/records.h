@@ -10,15 +10,15 @@ struct BStat;
 
 // One piece of gear. For NONE only `type` is meaningful.
 struct Gear {
-    int type;     // index into gearName; 0 = NONE
+    int type;  // index into gearName; 0 = NONE
     int level;
-    int pct[4];   // 50..150, each scaling one of the type's four effects
+    int pct[4];  // 50..150, each scaling one of the type's four effects
     bool mystery;
 };
 
 // An NPC as configured or typed on the console.
 struct NonPlayer {
-    int type;         // index into npcName
+    int type;  // index into npcName
     int level;
     int prefixCount;  // 0..4
     int prefix;       // known-prefix set (bit i = prefName[i]); for LIU the packed build code
@@ -26,15 +26,15 @@ struct NonPlayer {
 
 // A PC as configured: the user's own PC and every PC opponent.
 struct Player {
-    int role;       // 20..30
-    int level;      // -1 in a STAT-form record until a " level:" comment gives it
+    int role;   // 20..30
+    int level;  // -1 in a STAT-form record until a " level:" comment gives it
     int power;
     int auraSlots;
     int attrBonus;
     int growth;
-    int attr[6];    // STR AGI INT VIT SPR MND
+    int attr[6];  // STR AGI INT VIT SPR MND
     int auraMask;
-    Gear gear[4];   // by slot
+    Gear gear[4];  // by slot
     uint8_t wish[14];
     uint8_t amulet[18];
     int sides;      // bit 0 may attack, bit 1 may defend
@@ -85,7 +85,7 @@ struct BStat {
     int shieldRecoverAdd;
     int shieldHealCut;
     int reflect;
-    int auras;         // aura set; a prefix key or LIU build code until a battle resolves it
+    int auras;  // aura set; a prefix key or LIU build code until a battle resolves it
     int mysteryGears;
     int roleState;
     int houStack;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+// The tables are laid out by hand, in the columns the game lists them in.
+// clang-format off
 const char* const pcName[kPcRoleCount] = {"MO", "LIN", "AI", "MENG", "WEI", "YI", "MING", "MIN", "WU", "XI", "XIA"};
 
 const char* const npcName[kNpcTypeCount] = {"MU",    "ZHU",   "DENG", "SHOU", "MU2", "ZHU2",
@@ -17,6 +19,7 @@ const int auraCost[kAuraCount] = {
     30, 30, 30, 30, 30, 30, 30, 30,          // SHANG SHEN CI REN RE DIAN WU ZHI
     100, 100, 100, 100, 100, 100, 100, 100,  // FEI BO JU HONG JUE HOU DUNH ZI
     0};                                      // DI
+// clang-format on
 
 int auraSetCost(int auraMask) {
     int cost = 0;
@@ -25,6 +28,7 @@ int auraSetCost(int auraMask) {
     return cost;
 }
 
+// clang-format off
 // Each prefix gives its NPC a pair of auras and bears the name of one of them.
 const char* const prefName[kPrefixCount] = {"SHANG", "BO", "FEI", "HOU", "JU", "HONG", "DIAN", "CI", "JUE"};
 const int prefAura[kPrefixCount] = {
@@ -51,6 +55,8 @@ const char* const amulName[kAmuletCount] = {"STR",  "AGI",  "INT", "VIT", "SPR",
 //                           MU    ZHU   DENG  SHOU  MU2   ZHU2  DENG2 SHOU2 YU2   HAO2
 const int sklRate[20] = {1, 1, 3, 1, 8, 1, 1, 1, 2, 1, 5, 2, 8, 1, 1, 1, 1, 1, 1, 1};
 const int crtRate[20] = {1, 1, 1, 1, 0, 1, 3, 1, 2, 1, 2, 1, 0, 1, 3, 1, 4, 1, 0, 1};
+
+// clang-format on
 
 const int wishMax[kWishCount] = {100, 100, 100, 100, 100, 200, 200, 200, 200, 100, 100, 100, 100, 100};
 

@@ -21,6 +21,8 @@ constexpr int kMaxLevel = 9000;
 // Role codes: below 20 an NPC type (index into npcName), 20 and above a PC role (20 + index into pcName).
 constexpr int kPcRoleBase = 20;
 
+// The codes are laid out by hand, several to a line, in the order the game lists them.
+// clang-format off
 enum PcRole : int {
     ROLE_MO = 20, ROLE_LIN, ROLE_AI, ROLE_MENG, ROLE_WEI, ROLE_YI, ROLE_MING, ROLE_MIN, ROLE_WU, ROLE_XI, ROLE_XIA
 };
@@ -60,6 +62,7 @@ enum AmuletIndex : int {
     AMUL_STR = 0, AMUL_AGI, AMUL_INT, AMUL_VIT, AMUL_SPR, AMUL_MND, AMUL_PATK, AMUL_MATK, AMUL_SPD, AMUL_REC,
     AMUL_HP, AMUL_SLD, AMUL_LCH, AMUL_RFL, AMUL_CRT, AMUL_SKL, AMUL_PDEF, AMUL_MDEF
 };
+// clang-format on
 
 extern const char* const pcName[kPcRoleCount];
 extern const char* const npcName[kNpcTypeCount];
@@ -87,7 +90,11 @@ int nameIndex(const char* name, const char* const (&names)[N]) {
 // What a set of auras costs from the aura points: the sum of its auras' costs.
 int auraSetCost(int auraMask);
 
-inline bool isNpcRole(int role) { return role < kPcRoleBase; }
+inline bool isNpcRole(int role) {
+    return role < kPcRoleBase;
+}
 
 // The name of a role code: the PC role name, or the NPC type name.
-inline const char* roleName(int role) { return isNpcRole(role) ? npcName[role] : pcName[role - kPcRoleBase]; }
+inline const char* roleName(int role) {
+    return isNpcRole(role) ? npcName[role] : pcName[role - kPcRoleBase];
+}

@@ -123,6 +123,13 @@ TEST(WaitUntil, AWakeUpThatBringsTooLittleWaitsAgain) {
     pthread_mutex_destroy(&mutex);
 }
 
+// The wait let go of the mutex; the pair is no longer needed.
+void expectFreeThenDestroy(pthread_mutex_t& mutex, pthread_cond_t& cond) {
+    EXPECT_TRUE(isFree(mutex));
+    pthread_cond_destroy(&cond);
+    pthread_mutex_destroy(&mutex);
+}
+
 TEST(WaitUntilPolling, DeadlinesCarryIntoTheNextSecond) {
     struct Case {
         long sec, usec;
@@ -174,9 +181,7 @@ TEST(WaitUntilPolling, SeesAChangeThatNobodySignals) {
     EXPECT_FALSE(rescued);
     EXPECT_GE(tests, 2);
     EXPECT_LE(tests, 100);  // about one look per 50 ms over 0.3 s
-    EXPECT_TRUE(isFree(mutex));
-    pthread_cond_destroy(&cond);
-    pthread_mutex_destroy(&mutex);
+    expectFreeThenDestroy(mutex, cond);
 }
 
 TEST(WaitUntilPolling, ASignalStillWakesBeforeTheDeadline) {
@@ -196,9 +201,7 @@ TEST(WaitUntilPolling, ASignalStillWakesBeforeTheDeadline) {
     }
     waiter.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    EXPECT_TRUE(isFree(mutex));
-    pthread_cond_destroy(&cond);
-    pthread_mutex_destroy(&mutex);
+    expectFreeThenDestroy(mutex, cond);
 }
 
 }  // namespace

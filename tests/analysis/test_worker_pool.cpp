@@ -21,6 +21,12 @@
 
 namespace {
 
+// The first `taken` tasks were evaluated (task i scores i / 1000000) and every later one was dropped
+// with its placeholder.
+void expectOnlyTakenStored(const std::vector<AttrScore>& scores, int tasks, int taken) {
+    for (int i = 0; i < tasks; ++i) ASSERT_EQ(scores[i].primary, i < taken ? i / 1000000.0 : -1) << i;
+}
+
 // Task i is the key with attr[0] = i % 10000 and attr[1] = i / 10000; its score is i / 1000000.
 AttrKey taskKey(int i) {
     AttrKey key{};
@@ -244,12 +250,7 @@ TEST_F(Backpressure, InterruptionWakesTheDriverAndDropsTheQueue) {
     EXPECT_EQ(attrEvalAliveCount, 0);
     EXPECT_EQ(eval.total, 2);
     EXPECT_EQ(calcAttrCount, 2);
-    for (int i = 0; i < kTasks; ++i) {
-        if (i < 2)
-            ASSERT_EQ(scores[i].primary, i / 1000000.0) << i;
-        else
-            ASSERT_EQ(scores[i].primary, -1) << i;
-    }
+    expectOnlyTakenStored(scores, kTasks, 2);
 }
 
 // The interruption as the user gives it: the flag itself, or the interrupt or termination signal with
@@ -343,12 +344,7 @@ TEST_F(Drain, AnInterruptionWhileWaitingDropsTheRestAndKeepsWhatWasTaken) {
         EXPECT_EQ(attrEvalWorkingCount, 0);
         EXPECT_EQ(eval->total, 2);
         EXPECT_EQ(calcAttrCount, 2);
-        for (int i = 0; i < kTasks; ++i) {
-            if (i < 2)
-                ASSERT_EQ(scores[i].primary, i / 1000000.0) << i;
-            else
-                ASSERT_EQ(scores[i].primary, -1) << i;
-        }
+        expectOnlyTakenStored(scores, kTasks, 2);
         EXPECT_EQ(bestWinRate, 1 / 1000000.0);
         end();
         EXPECT_EQ(attrEvalAliveCount, 0);

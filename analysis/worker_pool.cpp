@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "analysis/elapsed_time.h"
 #include "analysis/evaluators.h"
@@ -30,6 +31,7 @@ bool progressMeterWorking;
 bool progressMeterAlive;
 
 int attrEvalPoolSize;
+bool attrEvalOutOfMemory;
 int (*createThread)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) = pthread_create;
 
 namespace {
@@ -65,9 +67,19 @@ void printProgressLine() {
 void runAttrEvalTask(const AttrEvalArgs& task, MutexGuard& held) {
     ++calcAttrCount;
     ++attrEvalWorkingCount;
+    bool evaluated = true;
     {
         MutexUnguard evaluating(held);
-        *task.score = gpAttrEval->eval(*task.key, false);
+        // A failure must not leave the thread; the score stays unevaluated and the search stops.
+        try {
+            *task.score = gpAttrEval->eval(*task.key, false);
+        } catch (const std::bad_alloc&) {
+            evaluated = false;
+        }
+    }
+    if (!evaluated) {
+        attrEvalOutOfMemory = true;
+        pthread_cond_signal(&attrEvalTaskFullCond);
     }
     publishBest(*task.score);
     --attrEvalWorkingCount;
@@ -127,6 +139,7 @@ int startAttrEvalPool(int count) {
         attrEvalAliveCount = 0;
         attrEvalTaskCount = 0;
         attrEvalWorkingCount = 0;
+        attrEvalOutOfMemory = false;
     }
 
     // A thread the system refuses is left out; the search goes on with the others.
@@ -141,18 +154,31 @@ int startAttrEvalPool(int count) {
     return created;
 }
 
-void queueAttrEvalTask(const AttrKey* key, AttrScore* score) {
+bool queueAttrEvalTask(const AttrKey* key, AttrScore* score) {
     MutexGuard lock(threadMutex);
+    if (attrEvalOutOfMemory) return false;
     if (attrEvalPoolSize == 0) {
         // No worker could be started: the driver evaluates the task itself, as a worker would.
         runAttrEvalTask({key, score}, lock);
-        return;
+        return !attrEvalOutOfMemory;
     }
-    attrEvalTasks.push_back({key, score});
+    try {
+        attrEvalTasks.push_back({key, score});
+    } catch (const std::bad_alloc&) {
+        attrEvalOutOfMemory = true;
+        return false;
+    }
     pthread_cond_signal(&attrEvalTaskCond);
     if (++attrEvalTaskCount == kQueueFull)
         waitUntil(attrEvalTaskFullCond, lock,
-                  [] { return attrEvalTaskCount <= kQueueResume || signalCatch; });
+                  [] { return attrEvalTaskCount <= kQueueResume || signalCatch || attrEvalOutOfMemory; });
+    return !attrEvalOutOfMemory;
+}
+
+void dropAttrEvalTasks() {
+    MutexGuard lock(threadMutex);
+    attrEvalTaskCount -= static_cast<int>(attrEvalTasks.size());
+    attrEvalTasks.clear();
 }
 
 void drainAttrEvalTasks() {

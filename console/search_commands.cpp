@@ -31,8 +31,9 @@ int rankNumber(const char* word) {
 // an interruption, then "No Result" (false) or the result head (true, with best set).
 bool searchAndPrintHead(const AttrEval& eval, AttrPair& best) {
     best = calcAttr(eval);
-    // Only a seed list that did not fit leaves it empty; that line has been printed.
-    if (attrSeed.empty()) return false;
+    // A search that did not fit has said so in its line.
+    if (lastSearchMemory == SearchMemory::Refused) return false;
+    if (lastSearchMemory == SearchMemory::RanOut) printf("Out of memory: the search stopped early\n");
     if (signalCatch) printf("Calculation Interrupted\n");
     if (best.second.primary == -1.0) {
         printf("No Result\n");

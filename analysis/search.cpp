@@ -18,6 +18,7 @@
 #include "analysis/seeds.h"
 #include "analysis/settings.h"
 #include "analysis/worker_pool.h"
+#include "engine/rng.h"
 
 SearchMemory lastSearchMemory = SearchMemory::Enough;
 
@@ -194,6 +195,12 @@ AttrPair calcAttr(const AttrEval& eval) {
     signal(SIGINT, signalHandler);
     lastSearchMemory = SearchMemory::Enough;
 
+    // What building the seed list changes, put back when the search cannot run beside it.
+    const bool buildsSeeds = attrSeed.empty();
+    const int savedSeed = rseedGlobal;
+    const int64_t savedTotal = attrSeedTotal;
+    const int savedStep = initStep;
+    const ProgressModel savedModel = pm;
     if (!prepareCalcAttr()) {
         lastSearchMemory = SearchMemory::Refused;
         restoreSignals();
@@ -205,6 +212,14 @@ AttrPair calcAttr(const AttrEval& eval) {
         printf("The search over %d seeds does not fit in memory: try a smaller seedmax\n",
                static_cast<int>(attrSeed.size()));
         lastSearchMemory = SearchMemory::Refused;
+        if (buildsSeeds) {
+            // As if the command had not run: the list built for it goes, and so does its memory.
+            std::vector<AttrKey>().swap(attrSeed);
+            rseedGlobal = savedSeed;
+            attrSeedTotal = savedTotal;
+            initStep = savedStep;
+            pm = savedModel;
+        }
         restoreSignals();
         return AttrPair(AttrKey{}, AttrScore());
     }

@@ -551,6 +551,31 @@ TEST_F(SearchMemoryTest, MemoryThatRunsOutStopsTheSearchAndTheNextOneRuns) {
     }
 }
 
+TEST_F(SearchMemoryTest, ASeedListBuiltForARefusedSearchIsLetGo) {
+    rseedGlobal = 12345;
+    initStep = 7;
+    pm = {3, 2, 0.25, 0.5};
+    failFrom = 1;
+    StubEval eval;
+    eval.score = scorer();
+    std::string out;
+    run(eval, &out);
+    failFrom = 0;
+    EXPECT_EQ(lastSearchMemory, SearchMemory::Refused);
+    EXPECT_NE(out.find("The search over 300 seeds does not fit in memory: try a smaller seedmax\n"),
+              std::string::npos);
+    EXPECT_TRUE(attrSeed.empty());
+    expectSameSession(sessionState(), {"", 12345, 7, {3, 2, 0.25, 0.5}});
+
+    // The next search builds the list again from the start, as the first one would have.
+    StubEval next;
+    next.score = scorer();
+    run(next, &out);
+    EXPECT_EQ(lastSearchMemory, SearchMemory::Enough);
+    EXPECT_EQ(attrSeed.size(), 300u);
+    EXPECT_EQ(out.find("does not fit"), std::string::npos);
+}
+
 TEST_F(SearchMemoryTest, AWorkerThatRunsOutOfMemoryStopsTheSearch) {
     // More seeds than the queue holds, so the driver may be waiting at the full queue when it fails.
     attrSeedMax = 1500;

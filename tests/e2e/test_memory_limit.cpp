@@ -33,7 +33,7 @@ const LimitCase kCases[] = {
     {"seed-list", "1200000", "0x50000000"},
     // Room for the seed list and the list of indexes it is made from (about 170 MB), not for the
     // seed list with the search's tables (about 250 MB).
-    {"search", "220000", "0x0D000000"},
+    {"search", "220000", "0x0E000000"},
 };
 
 std::vector<std::string> limited(const std::vector<std::string>& program, const char* limitKb) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "analysis/elapsed_time.h"
 #include "analysis/evaluators.h"
@@ -30,6 +31,7 @@ bool progressMeterWorking;
 bool progressMeterAlive;
 
 int attrEvalPoolSize;
+bool attrEvalOutOfMemory;
 int (*createThread)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) = pthread_create;
 
 namespace {
@@ -67,9 +69,19 @@ void printProgressLine() {
 void runAttrEvalTask(const AttrEvalArgs& task, MutexGuard& held) {
     ++calcAttrCount;
     ++attrEvalWorkingCount;
+    bool evaluated = true;
     {
         MutexUnguard evaluating(held);
-        *task.score = gpAttrEval->eval(*task.key, false);
+        // A failure must not leave the thread; the score stays unevaluated and the search stops.
+        try {
+            *task.score = gpAttrEval->eval(*task.key, false);
+        } catch (const std::bad_alloc&) {
+            evaluated = false;
+        }
+    }
+    if (!evaluated) {
+        attrEvalOutOfMemory = true;
+        pthread_cond_signal(&attrEvalTaskFullCond);
     }
     publishBest(*task.score);
     --attrEvalWorkingCount;
@@ -129,6 +141,7 @@ int startAttrEvalPool(int count) {
         attrEvalAliveCount = 0;
         attrEvalTaskCount = 0;
         attrEvalWorkingCount = 0;
+        attrEvalOutOfMemory = false;
     }
 
     // A thread the system refuses is left out; the search goes on with the others.
@@ -143,18 +156,31 @@ int startAttrEvalPool(int count) {
     return created;
 }
 
-void queueAttrEvalTask(const AttrKey* key, AttrScore* score) {
+bool queueAttrEvalTask(const AttrKey* key, AttrScore* score) {
     MutexGuard lock(threadMutex);
+    if (attrEvalOutOfMemory) return false;
     if (attrEvalPoolSize == 0) {
         // No worker could be started: the driver evaluates the task itself, as a worker would.
         runAttrEvalTask({key, score}, lock);
-        return;
+        return !attrEvalOutOfMemory;
     }
-    attrEvalTasks.push_back({key, score});
+    try {
+        attrEvalTasks.push_back({key, score});
+    } catch (const std::bad_alloc&) {
+        attrEvalOutOfMemory = true;
+        return false;
+    }
     pthread_cond_signal(&attrEvalTaskCond);
     if (++attrEvalTaskCount == kQueueFull)
         waitUntil(attrEvalTaskFullCond, lock,
-                  [] { return attrEvalTaskCount <= kQueueResume || signalCatch; });
+                  [] { return attrEvalTaskCount <= kQueueResume || signalCatch || attrEvalOutOfMemory; });
+    return !attrEvalOutOfMemory;
+}
+
+void dropAttrEvalTasks() {
+    MutexGuard lock(threadMutex);
+    attrEvalTaskCount -= static_cast<int>(attrEvalTasks.size());
+    attrEvalTasks.clear();
 }
 
 void drainAttrEvalTasks() {
@@ -162,8 +188,10 @@ void drainAttrEvalTasks() {
     auto idle = [] { return attrEvalTaskCount == 0 && attrEvalWorkingCount == 0; };
     // A Ctrl-C while the pass runs out stops it too. The handler cannot wake the driver, and workers
     // busy with long builds do not either, so the driver looks at the flag again every so often.
-    waitUntilPolling(attrEvalFinishCond, lock, kInterruptPollMs, [&idle] { return idle() || signalCatch; });
-    if (signalCatch) {
+    // A worker that ran out of memory ends the search as well; it wakes the driver itself.
+    auto stopping = [] { return signalCatch || attrEvalOutOfMemory; };
+    waitUntilPolling(attrEvalFinishCond, lock, kInterruptPollMs, [&] { return idle() || stopping(); });
+    if (stopping()) {
         // Dropped tasks keep their scores unevaluated; the driver skips them. The builds already taken
         // are finished and stored.
         attrEvalTaskCount -= static_cast<int>(attrEvalTasks.size());

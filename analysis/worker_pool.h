@@ -42,6 +42,10 @@ extern bool progressMeterAlive;
 // driver evaluates each task itself as it queues it.
 extern int attrEvalPoolSize;
 
+// Set, under threadMutex, when a task could not be queued or evaluated for want of memory: the
+// driver then stops the search as an interruption does. The pool start clears it.
+extern bool attrEvalOutOfMemory;
+
 // Creates every thread of the analyses: the pool's workers, the meter and the rank workers;
 // pthread_create unless a test puts a failing one here.
 extern int (*createThread)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
@@ -53,9 +57,12 @@ void* progressMeterWorker(void* arg);
 // and returns once every worker that could be created is alive; it returns their number.
 int startAttrEvalPool(int count);
 // Queues one task; waits while the queue is full. Without workers, evaluates the task at once.
-void queueAttrEvalTask(const AttrKey* key, AttrScore* score);
-// Waits until nothing is queued or being evaluated; an interruption, before or during the wait, drops
-// the queued tasks, and then only the tasks already taken are waited for.
+// False when the memory ran out, here or on a worker: the driver queues nothing more.
+bool queueAttrEvalTask(const AttrKey* key, AttrScore* score);
+// Drops every queued task, their scores left unevaluated: the search stops for want of memory.
+void dropAttrEvalTasks();
+// Waits until nothing is queued or being evaluated; an interruption or a worker out of memory, before
+// or during the wait, drops the queued tasks, and then only the tasks already taken are waited for.
 void drainAttrEvalTasks();
 // A new stage of the search: the meter counts its tasks from 0.
 void resetAttrEvalStage();

@@ -26,13 +26,15 @@ int rankNumber(const char* word) {
     return nameIndex(word, kRankWords) + 1;
 }
 
-// Runs the search and prints "Calculation Interrupted" after an interruption, then "No Result" or the
-// best build: its head, then its own evaluation printed in full. On the build's own seed that replays
-// the search's battles, so the figure printed is the score the search found.
+// Runs the search and prints "Out of memory: the search stopped early" when memory ran out during it,
+// "Calculation Interrupted" after an interruption, then "No Result" or the best build: its head, then
+// its own evaluation printed in full. On the build's own seed that replays the search's battles, so
+// the figure printed is the score the search found.
 void searchAndReport(const AttrEval& eval) {
     const AttrPair best = calcAttr(eval);
-    // Only a seed list that did not fit leaves it empty; that line has been printed.
-    if (attrSeed.empty()) return;
+    // A search that did not fit has said so in its line.
+    if (lastSearchMemory == SearchMemory::Refused) return;
+    if (lastSearchMemory == SearchMemory::RanOut) printf("Out of memory: the search stopped early\n");
     if (signalCatch) printf("Calculation Interrupted\n");
     if (best.second.primary == -1.0) {
         printf("No Result\n");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -16,6 +17,7 @@
 
 #include "analysis/locks.h"
 #include "analysis/search.h"
+#include "analysis/search_memory.h"
 #include "analysis/seeds.h"
 #include "analysis/worker_pool.h"
 #include "tests/analysis/search_fixture.h"
@@ -415,6 +417,192 @@ TEST_F(SearchRepeat, SignalCaughtBeforeTheSearchIsCleared) {
     AttrPair result = run(eval);
     EXPECT_FALSE(signalCatch);
     EXPECT_GT(result.second.primary, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The search's allocations, counted; from call `failFrom` on (1-based; 0 never) each one is refused,
+// as when the memory has run out.
+std::atomic<size_t> allocationCalls{0};
+std::atomic<size_t> failFrom{0};
+
+void* countedAllocate(size_t count, size_t size) {
+    if (++allocationCalls >= failFrom && failFrom != 0) return nullptr;
+    return calloc(count, size);
+}
+
+struct SearchMemoryTest : SearchRepeat {
+    Saved<void* (*)(size_t, size_t)> allocate_{searchAllocate};
+    void SetUp() override {
+        SearchRepeat::SetUp();
+        searchAllocate = countedAllocate;
+        allocationCalls = 0;
+        failFrom = 0;
+    }
+};
+
+// What a session keeps from one search to the next: the seed list, the generator, the figures of
+// the progress line.
+struct SessionState {
+    std::string seeds;
+    int rseed;
+    int step;
+    ProgressModel model;
+};
+
+SessionState sessionState() {
+    std::string seeds(reinterpret_cast<const char*>(attrSeed.data()), attrSeed.size() * sizeof(AttrKey));
+    return {seeds, rseedGlobal, initStep, pm};
+}
+
+void expectSameSession(const SessionState& a, const SessionState& b) {
+    EXPECT_EQ(a.seeds, b.seeds);
+    EXPECT_EQ(a.rseed, b.rseed);
+    EXPECT_EQ(a.step, b.step);
+    EXPECT_EQ(a.model.seedCount, b.model.seedCount);
+    EXPECT_EQ(a.model.stageCount, b.model.stageCount);
+    EXPECT_EQ(a.model.seedWeight, b.model.seedWeight);
+    EXPECT_EQ(a.model.stageWeight, b.model.stageWeight);
+}
+
+TEST_F(SearchMemoryTest, MemoryThatRunsOutStopsTheSearchAndTheNextOneRuns) {
+    // A full search first: how many allocations it makes, how many before its first evaluation.
+    std::atomic<size_t> beforeFirstEval{0};
+    StubEval full;
+    full.score = [&beforeFirstEval](const AttrKey& k) {
+        size_t none = 0;
+        beforeFirstEval.compare_exchange_strong(none, allocationCalls.load());
+        return scorer()(k);
+    };
+    const AttrPair expected = run(full);
+    ASSERT_EQ(lastSearchMemory, SearchMemory::Enough);
+    const size_t start = beforeFirstEval.load();
+    const size_t total = allocationCalls.load();
+    ASSERT_GT(start, 0u);
+    ASSERT_GT(total, start + 2) << "the later passes allocate as they go";
+    const SessionState session = sessionState();
+
+    struct Case {
+        const char* name;
+        size_t failFrom;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the first table", 1, true},
+        {"the last allocation before any evaluation", start, true},
+        {"the first allocation of the later passes", start + 1, false},
+        {"half-way", (start + total) / 2, false},
+        {"the last allocation", total, false},
+    };
+    const std::string seedLines =
+        "Attribute seed count = 62370\nAttribute seed count reduced to 300(0.48%)\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        allocationCalls = 0;
+        failFrom = c.failFrom;
+        StubEval eval;
+        eval.score = scorer();
+        std::string out;
+        const AttrPair result = run(eval, &out);
+        failFrom = 0;
+        // Nothing more was tried once memory was refused: the search stopped there.
+        EXPECT_EQ(allocationCalls.load(), c.failFrom);
+
+        EXPECT_FALSE(signalCatch);
+        EXPECT_TRUE(threadMutexIsFree());
+        EXPECT_EQ(attrEvalAliveCount, 0);
+        struct sigaction sa;
+        sigaction(SIGINT, nullptr, &sa);
+        EXPECT_EQ(sa.sa_handler, SIG_DFL);
+        expectSameSession(sessionState(), session);
+        if (c.refused) {
+            EXPECT_EQ(lastSearchMemory, SearchMemory::Refused);
+            EXPECT_EQ(
+                out, seedLines + "The search over 300 seeds does not fit in memory: try a smaller seedmax\n");
+            EXPECT_TRUE(eval.log.empty());
+            EXPECT_EQ(result.second.primary, -1.0);
+        } else {
+            EXPECT_EQ(lastSearchMemory, SearchMemory::RanOut);
+            EXPECT_EQ(out.substr(0, seedLines.size()), seedLines);
+            EXPECT_NE(out.find("\rTime used: "), std::string::npos);
+            EXPECT_LE(eval.log.size(), full.log.size());
+            // Every evaluated build once, and the result the best of them, as after an interruption.
+            ASSERT_FALSE(eval.log.empty());
+            AttrPair best = {eval.log[0].second, eval.score(eval.log[0].second)};
+            for (const auto& entry : eval.log) {
+                AttrPair p = {entry.second, eval.score(entry.second)};
+                if (AttrPairComp()(p, best)) best = p;
+            }
+            for (const auto& calls : eval.callsPerKey()) EXPECT_EQ(calls.second, 1);
+            EXPECT_EQ(bytesOf(result.first), bytesOf(best.first));
+            EXPECT_EQ(result.second.primary, best.second.primary);
+        }
+
+        // The next search has all the memory it needs again and finds what a full search finds.
+        StubEval next;
+        next.score = scorer();
+        const AttrPair again = run(next);
+        EXPECT_EQ(lastSearchMemory, SearchMemory::Enough);
+        EXPECT_EQ(bytesOf(again.first), bytesOf(expected.first));
+        EXPECT_EQ(again.second.primary, expected.second.primary);
+        EXPECT_EQ(next.callsPerKey(), full.callsPerKey());
+    }
+}
+
+TEST_F(SearchMemoryTest, ASeedListBuiltForARefusedSearchIsLetGo) {
+    rseedGlobal = 12345;
+    initStep = 7;
+    pm = {3, 2, 0.25, 0.5};
+    failFrom = 1;
+    StubEval eval;
+    eval.score = scorer();
+    std::string out;
+    run(eval, &out);
+    failFrom = 0;
+    EXPECT_EQ(lastSearchMemory, SearchMemory::Refused);
+    EXPECT_NE(out.find("The search over 300 seeds does not fit in memory: try a smaller seedmax\n"),
+              std::string::npos);
+    EXPECT_TRUE(attrSeed.empty());
+    expectSameSession(sessionState(), {"", 12345, 7, {3, 2, 0.25, 0.5}});
+
+    // The next search builds the list again from the start, as the first one would have.
+    StubEval next;
+    next.score = scorer();
+    run(next, &out);
+    EXPECT_EQ(lastSearchMemory, SearchMemory::Enough);
+    EXPECT_EQ(attrSeed.size(), 300u);
+    EXPECT_EQ(out.find("does not fit"), std::string::npos);
+}
+
+TEST_F(SearchMemoryTest, AWorkerThatRunsOutOfMemoryStopsTheSearch) {
+    // More seeds than the queue holds, so the driver may be waiting at the full queue when it fails.
+    attrSeedMax = 1500;
+    for (int threads : {4, 1}) {
+        SCOPED_TRACE(threads);
+        numThreads = threads;
+        std::atomic<int> calls{0};
+        StubEval eval;
+        // Slow enough that most seeds are still queued when the memory runs out.
+        eval.score = [&calls](const AttrKey& k) {
+            usleep(1000);
+            if (++calls == 40) throw std::bad_alloc();
+            return scorer()(k);
+        };
+        const AttrPair result = run(eval);
+        EXPECT_EQ(lastSearchMemory, SearchMemory::RanOut);
+        EXPECT_FALSE(signalCatch);
+        EXPECT_EQ(attrEvalAliveCount, 0);
+        EXPECT_LT(eval.log.size(), 200u);
+        for (const auto& entry : eval.log) EXPECT_EQ(entry.first, -1);  // still the seed stage
+        EXPECT_GT(result.second.primary, 0);
+
+        StubEval next;
+        next.score = scorer();
+        run(next);
+        EXPECT_EQ(lastSearchMemory, SearchMemory::Enough);
+    }
 }
 
 }  // namespace

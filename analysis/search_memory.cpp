@@ -1,0 +1,3 @@
+#include "analysis/search_memory.h"
+
+void* (*searchAllocate)(size_t count, size_t size) = calloc;

@@ -1,0 +1,57 @@
+#include "analysis/seed_scores.h"
+
+#include <cstdlib>
+
+#include "analysis/search_memory.h"
+
+void FreeMemory::operator()(void* p) const {
+    free(p);
+}
+
+size_t seedTableSlots(size_t count) {
+    // At most 80% full keeps the probes short; with 4 bytes a slot that costs 5 to 10 bytes a seed.
+    uint64_t slots = 16;
+    while (slots < static_cast<uint64_t>(count) + count / 4) slots *= 2;
+    if (slots > SIZE_MAX / sizeof(uint32_t)) return 0;
+    return static_cast<size_t>(slots);
+}
+
+bool allocateSeedScores(const std::vector<AttrKey>& seeds, SeedScores& table) {
+    const size_t slots = seedTableSlots(seeds.size());
+    if (slots == 0 || seeds.size() >= UINT32_MAX) return false;
+    std::unique_ptr<AttrScore[], FreeMemory> scores(
+        static_cast<AttrScore*>(searchAllocate(seeds.empty() ? 1 : seeds.size(), sizeof(AttrScore))));
+    if (scores == nullptr) return false;
+    std::unique_ptr<uint32_t[], FreeMemory> index(
+        static_cast<uint32_t*>(searchAllocate(slots, sizeof(uint32_t))));
+    if (index == nullptr) return false;
+    table.seeds = &seeds;
+    table.scores = std::move(scores);
+    table.slots = std::move(index);
+    table.mask = slots - 1;
+    return true;
+}
+
+bool indexSeed(SeedScores& table, uint32_t position) {
+    const std::vector<AttrKey>& seeds = *table.seeds;
+    const AttrKey& key = seeds[position];
+    AttrKeyEqual equal;
+    for (size_t i = AttrKeyHash()(key) & table.mask;; i = (i + 1) & table.mask) {
+        const uint32_t stored = table.slots[i];
+        if (stored == 0) {
+            table.slots[i] = position + 1;
+            return true;
+        }
+        if (equal(seeds[stored - 1], key)) return false;
+    }
+}
+
+AttrScore* findSeedScore(const SeedScores& table, const AttrKey& key) {
+    const std::vector<AttrKey>& seeds = *table.seeds;
+    AttrKeyEqual equal;
+    for (size_t i = AttrKeyHash()(key) & table.mask;; i = (i + 1) & table.mask) {
+        const uint32_t stored = table.slots[i];
+        if (stored == 0) return nullptr;
+        if (equal(seeds[stored - 1], key)) return &table.scores[stored - 1];
+    }
+}

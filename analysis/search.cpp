@@ -98,6 +98,7 @@ void dispatchNeighbours(SearchState& state) {
                 if (inserted.second && !queueAttrEvalTask(&key, &inserted.first->second))
                     state.outOfMemory = true;
             } catch (const std::bad_alloc&) {
+                reportAttrEvalOutOfMemory();
                 state.outOfMemory = true;
             }
             if (state.outOfMemory) break;
@@ -241,9 +242,9 @@ AttrPair calcAttr(const AttrEval& eval) {
             dispatchSeeds(state);
         else
             dispatchNeighbours(state);
-        if (state.outOfMemory) dropAttrEvalTasks();
+        // Memory that ran out, on the driver or on a worker, makes the drain drop the queued tasks.
         drainAttrEvalTasks();
-        // A worker that could not evaluate its task has said so; every worker is idle now.
+        // Every worker is idle now.
         if (attrEvalOutOfMemory) state.outOfMemory = true;
         if (seedStage)
             selectSeeds(state);

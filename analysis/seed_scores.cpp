@@ -32,26 +32,27 @@ bool allocateSeedScores(const std::vector<AttrKey>& seeds, SeedScores& table) {
     return true;
 }
 
-bool indexSeed(SeedScores& table, uint32_t position) {
+namespace {
+
+// The slot that holds the key's seed, or the free slot where its probe ends.
+size_t probe(const SeedScores& table, const AttrKey& key) {
     const std::vector<AttrKey>& seeds = *table.seeds;
-    const AttrKey& key = seeds[position];
     AttrKeyEqual equal;
-    for (size_t i = AttrKeyHash()(key) & table.mask;; i = (i + 1) & table.mask) {
-        const uint32_t stored = table.slots[i];
-        if (stored == 0) {
-            table.slots[i] = position + 1;
-            return true;
-        }
-        if (equal(seeds[stored - 1], key)) return false;
-    }
+    size_t i = AttrKeyHash()(key) & table.mask;
+    while (table.slots[i] != 0 && !equal(seeds[table.slots[i] - 1], key)) i = (i + 1) & table.mask;
+    return i;
+}
+
+}  // namespace
+
+bool indexSeed(SeedScores& table, uint32_t position) {
+    const size_t i = probe(table, (*table.seeds)[position]);
+    if (table.slots[i] != 0) return false;
+    table.slots[i] = position + 1;
+    return true;
 }
 
 AttrScore* findSeedScore(const SeedScores& table, const AttrKey& key) {
-    const std::vector<AttrKey>& seeds = *table.seeds;
-    AttrKeyEqual equal;
-    for (size_t i = AttrKeyHash()(key) & table.mask;; i = (i + 1) & table.mask) {
-        const uint32_t stored = table.slots[i];
-        if (stored == 0) return nullptr;
-        if (equal(seeds[stored - 1], key)) return &table.scores[stored - 1];
-    }
+    const uint32_t stored = table.slots[probe(table, key)];
+    return stored == 0 ? nullptr : &table.scores[stored - 1];
 }

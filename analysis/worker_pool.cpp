@@ -177,10 +177,9 @@ bool queueAttrEvalTask(const AttrKey* key, AttrScore* score) {
     return !attrEvalOutOfMemory;
 }
 
-void dropAttrEvalTasks() {
+void reportAttrEvalOutOfMemory() {
     MutexGuard lock(threadMutex);
-    attrEvalTaskCount -= static_cast<int>(attrEvalTasks.size());
-    attrEvalTasks.clear();
+    attrEvalOutOfMemory = true;
 }
 
 void drainAttrEvalTasks() {

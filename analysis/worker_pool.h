@@ -59,8 +59,8 @@ int startAttrEvalPool(int count);
 // Queues one task; waits while the queue is full. Without workers, evaluates the task at once.
 // False when the memory ran out, here or on a worker: the driver queues nothing more.
 bool queueAttrEvalTask(const AttrKey* key, AttrScore* score);
-// Drops every queued task, their scores left unevaluated: the search stops for want of memory.
-void dropAttrEvalTasks();
+// The driver ran out of memory itself: the search stops as when a worker does.
+void reportAttrEvalOutOfMemory();
 // Waits until nothing is queued or being evaluated; an interruption or a worker out of memory, before
 // or during the wait, drops the queued tasks, and then only the tasks already taken are waited for.
 void drainAttrEvalTasks();

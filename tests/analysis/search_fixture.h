@@ -4,8 +4,11 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
+#include "analysis/search_memory.h"
 #include "analysis/seeds.h"
 #include "analysis/worker_pool.h"
 #include "engine/tables.h"
@@ -38,4 +41,13 @@ inline bool threadMutexIsFree() {
 // A thread creation that always fails.
 inline int refuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) {
     return EAGAIN;
+}
+
+// The search's allocations, counted; from call `allocationFailFrom` on (1-based; 0: never) each one
+// is refused, as when the memory has run out. A test puts countedAllocate in searchAllocate.
+inline std::atomic<size_t> allocationCalls{0};
+inline std::atomic<size_t> allocationFailFrom{0};
+inline void* countedAllocate(size_t count, size_t size) {
+    if (++allocationCalls >= allocationFailFrom && allocationFailFrom != 0) return nullptr;
+    return calloc(count, size);
 }

@@ -419,27 +419,13 @@ TEST_F(SearchRepeat, SignalCaughtBeforeTheSearchIsCleared) {
     EXPECT_GT(result.second.primary, 0);
 }
 
-}  // namespace
-
-namespace {
-
-// The search's allocations, counted; from call `failFrom` on (1-based; 0 never) each one is refused,
-// as when the memory has run out.
-std::atomic<size_t> allocationCalls{0};
-std::atomic<size_t> failFrom{0};
-
-void* countedAllocate(size_t count, size_t size) {
-    if (++allocationCalls >= failFrom && failFrom != 0) return nullptr;
-    return calloc(count, size);
-}
-
 struct SearchMemoryTest : SearchRepeat {
     Saved<void* (*)(size_t, size_t)> allocate_{searchAllocate};
     void SetUp() override {
         SearchRepeat::SetUp();
         searchAllocate = countedAllocate;
         allocationCalls = 0;
-        failFrom = 0;
+        allocationFailFrom = 0;
     }
 };
 
@@ -501,12 +487,12 @@ TEST_F(SearchMemoryTest, MemoryThatRunsOutStopsTheSearchAndTheNextOneRuns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         allocationCalls = 0;
-        failFrom = c.failFrom;
+        allocationFailFrom = c.failFrom;
         StubEval eval;
         eval.score = scorer();
         std::string out;
         const AttrPair result = run(eval, &out);
-        failFrom = 0;
+        allocationFailFrom = 0;
         // Nothing more was tried once memory was refused: the search stopped there.
         EXPECT_EQ(allocationCalls.load(), c.failFrom);
 
@@ -555,12 +541,12 @@ TEST_F(SearchMemoryTest, ASeedListBuiltForARefusedSearchIsLetGo) {
     rseedGlobal = 12345;
     initStep = 7;
     pm = {3, 2, 0.25, 0.5};
-    failFrom = 1;
+    allocationFailFrom = 1;
     StubEval eval;
     eval.score = scorer();
     std::string out;
     run(eval, &out);
-    failFrom = 0;
+    allocationFailFrom = 0;
     EXPECT_EQ(lastSearchMemory, SearchMemory::Refused);
     EXPECT_NE(out.find("The search over 300 seeds does not fit in memory: try a smaller seedmax\n"),
               std::string::npos);

@@ -9,6 +9,7 @@
 #include "analysis/pc_record.h"
 #include "analysis/rank.h"
 #include "analysis/search.h"
+#include "analysis/search_memory.h"
 #include "analysis/winrate.h"
 #include "console/search_commands.h"
 #include "engine/npc_stats.h"
@@ -227,6 +228,45 @@ TEST_F(SearchCommandTest, AnInterruptedSearchReportsTheBestSoFar) {
         EXPECT_NE(rest.find("Average Win Rate : "), std::string::npos);
         EXPECT_GE(interrupting.count, at);
     }
+}
+
+// The search takes its memory from a counted allocation that can be made to fail.
+struct SearchMemoryCommandTest : SearchCommandTest {
+    Saved<void* (*)(size_t, size_t)> allocate_{searchAllocate};
+    void SetUp() override {
+        load(std::string(kUser) + kNpcs + kCandidates);
+        searchAllocate = countedAllocate;
+        allocationFailFrom = 0;
+    }
+    std::string anpc(size_t failAt) {
+        allocationCalls = 0;
+        allocationFailFrom = failAt;
+        std::string out = captureStdout(cmdAnpc);
+        allocationFailFrom = 0;
+        return out;
+    }
+};
+
+TEST_F(SearchMemoryCommandTest, ARefusedSearchPrintsOneLineAndARunOutOneItsBestSoFar) {
+    const std::string full = anpc(0);
+    const size_t total = allocationCalls;
+    const std::string seedLines = full.substr(0, full.find('\r'));
+    ASSERT_EQ(seedLines.rfind("Attribute seed count = ", 0), 0u) << full;
+    ASSERT_EQ(afterTime(full).rfind("Attribute Result:\n", 0), 0u) << full;
+
+    EXPECT_EQ(anpc(1),
+              seedLines + "The search over 300 seeds does not fit in memory: try a smaller seedmax\n");
+    EXPECT_EQ(attrSeed.size(), 300u) << "the list of the search before stays";
+
+    const std::string ranOut = anpc(total);
+    EXPECT_EQ(lastSearchMemory, SearchMemory::RanOut);
+    EXPECT_EQ(ranOut.substr(0, seedLines.size()), seedLines);
+    EXPECT_EQ(afterTime(ranOut).rfind("Out of memory: the search stopped early\nAttribute Result:\n", 0), 0u)
+        << ranOut;
+
+    const std::string again = anpc(0);
+    EXPECT_EQ(again.substr(0, seedLines.size()), seedLines);
+    EXPECT_EQ(afterTime(again), afterTime(full));
 }
 
 }  // namespace

@@ -84,18 +84,6 @@ std::vector<Example> examplesOf(const std::string& guide) {
     return examples;
 }
 
-std::string tempDir() {
-    char path[] = "/tmp/quelm-docs-XXXXXX";
-    return mkdtemp(path) ? path : "/tmp";
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-}
-
 std::string maskTime(const std::string& line) {
     static const std::regex timeUsed("Time used: [0-9]+\\.[0-9]+s");
     return std::regex_replace(line, timeUsed, "Time used: #s");
@@ -166,14 +154,14 @@ void checkGuide(const std::string& name) {
     ASSERT_TRUE(fileExists(guide)) << guide;
     const std::vector<Example> examples = examplesOf(guide);
     ASSERT_FALSE(examples.empty()) << guide << " holds no marked example";
-    const std::string dir = tempDir();
+    const std::string dir = makeTempDir("quelm-docs-");
     std::map<std::string, std::string> configs;
     for (const Example& ex : examples) {
         if (ex.kind != "config" && ex.kind != "refused config") continue;
         EXPECT_EQ(configs.count(ex.config), 0u)
             << guide << ":" << ex.line << ": a second block " << ex.config;
         configs[ex.config] = ex.text;
-        writeFile(dir + "/" + ex.config, ex.text);
+        ASSERT_TRUE(writeFile(dir + "/" + ex.config, ex.text)) << dir;
     }
     const std::vector<std::vector<std::string>> all = programs();
     for (const std::vector<std::string>& program : all) {

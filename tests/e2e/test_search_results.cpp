@@ -97,18 +97,6 @@ TEST(SearchResults, EqualOnRepeatAndOnAnyNumberOfThreads) {
     EXPECT_EQ(battleTrace(again.out), firstBattle);
 }
 
-std::string tempDir() {
-    char path[] = "/tmp/quelm-results-XXXXXX";
-    return mkdtemp(path) ? path : "/tmp";
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(text.data(), 1, text.size(), f);
-    fclose(f);
-}
-
 // The statistics block that start-up prints, up to the empty line before the version.
 std::string startupStats(const std::string& out) {
     return out.substr(0, out.find("\nVersion"));
@@ -126,8 +114,8 @@ TEST(SearchResults, APrintedRecordReadsBackAsTheBuild) {
     const std::string record = blocks[0].substr(head.size(), blocks[0].find("\n\n") + 1 - head.size());
 
     // The record as the user's PC of a new configuration, with the example's aura budget.
-    const std::string dir = tempDir();
-    writeFile(dir + "/pasted.in", "160\n" + record + "END\n");
+    const std::string dir = makeTempDir("quelm-results-");
+    ASSERT_TRUE(writeFile(dir + "/pasted.in", "160\n" + record + "END\n"));
     std::vector<std::string> pasted = quelmCommand();
     pasted.push_back(dir + "/pasted.in");
     RunResult reread = runProgram(pasted, "q\n", "", 60);

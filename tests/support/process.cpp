@@ -34,6 +34,18 @@ bool fileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
+bool writeFile(const std::string& path, const std::string& text) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = fwrite(text.data(), 1, text.size(), f) == text.size();
+    return fclose(f) == 0 && written;
+}
+
+std::string makeTempDir(const std::string& prefix) {
+    std::string path = "/tmp/" + prefix + "XXXXXX";
+    return mkdtemp(&path[0]) ? path : "/tmp";
+}
+
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
                      int timeoutSeconds, const SignalWatch& watch) {
     RunResult result{"", -1, false};

@@ -34,6 +34,10 @@ std::string fromWindowsText(const std::string& text, bool* allCrlf);
 
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
+// Writes the text as the whole file; false when the file cannot be written.
+bool writeFile(const std::string& path, const std::string& text);
+// A new empty directory under /tmp whose name starts with `prefix`; /tmp itself when none can be made.
+std::string makeTempDir(const std::string& prefix);
 
 // Milliseconds on the monotonic clock.
 long long nowMs();

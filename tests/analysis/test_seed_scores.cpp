@@ -5,6 +5,7 @@
 
 #include "analysis/search_memory.h"
 #include "analysis/seed_scores.h"
+#include "tests/support/saved.h"
 
 namespace {
 
@@ -59,14 +60,12 @@ void* refuse(size_t, size_t) {
 }
 
 TEST(SeedScores, RefusedMemoryTakesNothing) {
-    auto saved = searchAllocate;
-    searchAllocate = refuse;
+    ScopedSetting<void* (*)(size_t, size_t)> refusing(searchAllocate, refuse);
     std::vector<AttrKey> seeds(10, AttrKey{});
     SeedScores table;
     EXPECT_FALSE(allocateSeedScores(seeds, table));
     EXPECT_EQ(table.scores, nullptr);
     EXPECT_EQ(table.slots, nullptr);
-    searchAllocate = saved;
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_P(Session, PrintsExactlyTheExpectedOutput) {
         if (fileExists(dir + "/config")) argv.push_back("config");
         RunResult run = runProgram(argv, input, dir, 300);
         ASSERT_FALSE(run.timedOut);
-        EXPECT_EQ(run.status, status);
+        EXPECT_EQ(run.status, status) << "ended by signal " << run.signal;
         if (windows) {
             bool allCrlf = false;
             run.out = fromWindowsText(run.out, &allCrlf);

@@ -48,7 +48,7 @@ std::string makeTempDir(const std::string& prefix) {
 
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
                      int timeoutSeconds, const SignalWatch& watch) {
-    RunResult result{"", -1, false};
+    RunResult result{"", -1, false, 0};
     FILE* in = tmpfile();
     fwrite(input.data(), 1, input.size(), in);
     fflush(in);
@@ -93,6 +93,7 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
     int status = 0;
     waitpid(pid, &status, 0);
     if (!result.timedOut && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;
 }
 

@@ -9,6 +9,7 @@ struct RunResult {
     std::string out;  // everything written to standard output
     int status;       // exit status 0..255, or -1 when the program was killed or timed out
     bool timedOut;
+    int signal;  // the signal that ended the program, 0 when it exited by itself
 };
 
 // Tells, from the output so far, which signal to send the running program now (0: none). It is asked

@@ -48,7 +48,8 @@ std::string makeTempDir(const std::string& prefix) {
 
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
                      int timeoutSeconds, const SignalWatch& watch) {
-    RunResult result{"", -1, false, 0};
+    RunResult result{"", -1, false, 0, ""};
+    FILE* err = isWindowsCommand(argv) ? tmpfile() : nullptr;
     FILE* in = tmpfile();
     fwrite(input.data(), 1, input.size(), in);
     fflush(in);
@@ -59,6 +60,7 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
     if (pid == 0) {
         dup2(fileno(in), 0);
         dup2(outPipe[1], 1);
+        if (err) dup2(fileno(err), 2);
         close(outPipe[0]);
         close(outPipe[1]);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
@@ -94,6 +96,12 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
     waitpid(pid, &status, 0);
     if (!result.timedOut && WIFEXITED(status)) result.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    if (err) {
+        rewind(err);
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, err)) > 0) result.err.append(chunk, n);
+        fclose(err);
+    }
     return result;
 }
 
@@ -121,6 +129,24 @@ std::vector<std::string> quelmWindowsCommand() {
     const std::string exe = QUELM_WINDOWS_EXE;
     if (exe.empty()) return {};
     return {QUELM_WINE, exe};
+}
+
+std::vector<std::string> quelm32WindowsCommand() {
+    const std::string exe = QUELM_WINDOWS32_EXE;
+    if (exe.empty()) return {};
+    return {QUELM_WINE32, exe};
+}
+
+bool isWindowsCommand(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    const std::string wine64 = QUELM_WINE;
+    const std::string wine32 = QUELM_WINE32;
+    return (!wine64.empty() && argv[0] == wine64) || (!wine32.empty() && argv[0] == wine32);
+}
+
+std::string wineErrors(const RunResult& run) {
+    if (run.err.empty()) return "";
+    return "\nwine's standard error:\n" + run.err;
 }
 
 std::string fromWindowsText(const std::string& text, bool* allCrlf) {

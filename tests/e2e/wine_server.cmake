@@ -1,5 +1,6 @@
 # The wine of the end-to-end tests: ACTION start makes one wineserver that stays up for the whole test
-# run, then the prefix PREFIX with it; ACTION stop ends that server and every wine process in the prefix.
+# run, then the prefix PREFIX with it (WINE: the command line that starts wine's 64-bit loader); ACTION
+# stop ends that server and every wine process in the prefix.
 # A server that quits once its last program has ended (Debian's wineserver does at once) can be on its
 # way out while the next session connects to it, and that session then ends with nothing printed.
 # The servers' and wineboot's messages go to PREFIX/wine.log, so that no process left running holds the
@@ -28,7 +29,8 @@ if(ACTION STREQUAL "start")
     file(READ ${log} text)
     message(FATAL_ERROR "wineserver -p failed (${result}):\n${text}")
   endif()
-  step(${WINE} wineboot --init)
+  separate_arguments(wine UNIX_COMMAND "${WINE}")
+  step(${wine} wineboot --init)
   if(NOT result EQUAL 0)
     file(READ ${log} text)
     message(FATAL_ERROR "wineboot --init failed (${result}):\n${text}")

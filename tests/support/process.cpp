@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -125,23 +126,29 @@ std::vector<std::string> quelm32Command() {
     return cmd;
 }
 
-std::vector<std::string> quelmWindowsCommand() {
-    const std::string exe = QUELM_WINDOWS_EXE;
+static std::vector<std::string> underWine(const std::string& wine, const std::string& exe) {
     if (exe.empty()) return {};
-    return {QUELM_WINE, exe};
+    std::vector<std::string> cmd = splitWords(wine);
+    cmd.push_back(exe);
+    return cmd;
+}
+
+std::vector<std::string> quelmWindowsCommand() {
+    return underWine(QUELM_WINE, QUELM_WINDOWS_EXE);
 }
 
 std::vector<std::string> quelm32WindowsCommand() {
-    const std::string exe = QUELM_WINDOWS32_EXE;
-    if (exe.empty()) return {};
-    return {QUELM_WINE32, exe};
+    return underWine(QUELM_WINE32, QUELM_WINDOWS32_EXE);
 }
 
 bool isWindowsCommand(const std::vector<std::string>& argv) {
-    if (argv.empty()) return false;
-    const std::string wine64 = QUELM_WINE;
-    const std::string wine32 = QUELM_WINE32;
-    return (!wine64.empty() && argv[0] == wine64) || (!wine32.empty() && argv[0] == wine32);
+    for (const std::string& wine : {std::string(QUELM_WINE), std::string(QUELM_WINE32)}) {
+        const std::vector<std::string> words = splitWords(wine);
+        if (!words.empty() && argv.size() > words.size() &&
+            std::equal(words.begin(), words.end(), argv.begin()))
+            return true;
+    }
+    return false;
 }
 
 std::string wineErrors(const RunResult& run) {

@@ -3,9 +3,9 @@
 //   input     standard input (absent: empty)
 //   expected  the exact standard output
 //   status    the exit status (absent: 0)
-// quelm, quelm32 and, where it is built, quelm.exe under wine must print exactly the expected bytes (the
-// Windows program with CRLF line ends, compared as LF). "Time used: <seconds>s" is compared as
-// "Time used: #s", the one figure that depends on the machine.
+// quelm, quelm32 and, where they run, quelm.exe and quelm32.exe under wine must print exactly the
+// expected bytes (the Windows programs with CRLF line ends, compared as LF). "Time used: <seconds>s" is
+// compared as "Time used: #s", the one figure that depends on the machine.
 #include <dirent.h>
 #include <gtest/gtest.h>
 
@@ -50,19 +50,20 @@ TEST_P(Session, PrintsExactlyTheExpectedOutput) {
     std::vector<std::vector<std::string>> programs = {quelmCommand()};
     if (!quelm32Command().empty()) programs.push_back(quelm32Command());
     if (!quelmWindowsCommand().empty()) programs.push_back(quelmWindowsCommand());
+    if (!quelm32WindowsCommand().empty()) programs.push_back(quelm32WindowsCommand());
     for (std::vector<std::string> argv : programs) {
         SCOPED_TRACE(argv.back());
-        const bool windows = argv.back() == QUELM_WINDOWS_EXE;
+        const bool windows = isWindowsCommand(argv);
         if (fileExists(dir + "/config")) argv.push_back("config");
         RunResult run = runProgram(argv, input, dir, 300);
-        ASSERT_FALSE(run.timedOut);
-        EXPECT_EQ(run.status, status) << "ended by signal " << run.signal;
+        ASSERT_FALSE(run.timedOut) << wineErrors(run);
+        EXPECT_EQ(run.status, status) << "ended by signal " << run.signal << wineErrors(run);
         if (windows) {
             bool allCrlf = false;
             run.out = fromWindowsText(run.out, &allCrlf);
-            EXPECT_TRUE(allCrlf) << "a line of quelm.exe ends without CR";
+            EXPECT_TRUE(allCrlf) << "a line ends without CR";
         }
-        EXPECT_EQ(maskTimes(run.out), expected);
+        EXPECT_EQ(maskTimes(run.out), expected) << wineErrors(run);
     }
 }
 

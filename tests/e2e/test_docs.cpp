@@ -146,6 +146,8 @@ size_t findRun(const std::vector<std::string>& lines, size_t wanted, Equal equal
 std::vector<std::vector<std::string>> programs() {
     std::vector<std::vector<std::string>> list = {quelmCommand()};
     if (!quelm32Command().empty()) list.push_back(quelm32Command());
+    if (!quelmWindowsCommand().empty()) list.push_back(quelmWindowsCommand());
+    if (!quelm32WindowsCommand().empty()) list.push_back(quelm32WindowsCommand());
     return list;
 }
 
@@ -175,20 +177,26 @@ void checkGuide(const std::string& name) {
             std::vector<std::string> argv = program;
             argv.push_back(configs.count(config) || !fileExists(kRepo + "/" + config) ? config
                                                                                       : kRepo + "/" + config);
-            return runs[key] = runProgram(argv, input, dir, 120);
+            RunResult run = runProgram(argv, input, dir, 120);
+            if (isWindowsCommand(program)) {
+                bool allCrlf = false;
+                run.out = fromWindowsText(run.out, &allCrlf);
+                EXPECT_TRUE(allCrlf) << "a line ends without CR" << wineErrors(run);
+            }
+            return runs[key] = run;
         };
         for (const Example& ex : examples) {
             SCOPED_TRACE(name + ":" + std::to_string(ex.line) + ": " + ex.kind + " " + ex.config);
             if (ex.kind == "config") {
                 const RunResult& run = session(ex.config, "q\n");
-                EXPECT_EQ(run.status, 0) << run.out;
+                EXPECT_EQ(run.status, 0) << run.out << wineErrors(run);
                 EXPECT_NE(run.out.find("Role                   : "), std::string::npos) << run.out;
                 EXPECT_NE(run.out.find("\nVersion                : "), std::string::npos) << run.out;
                 continue;
             }
             if (ex.kind == "refused config") {
                 const RunResult& run = session(ex.config, "q\n");
-                EXPECT_EQ(run.status, 255) << run.out;
+                EXPECT_EQ(run.status, 255) << run.out << wineErrors(run);
                 EXPECT_EQ(run.out.find("Version"), std::string::npos) << run.out;
                 continue;
             }
@@ -196,14 +204,16 @@ void checkGuide(const std::string& name) {
             // behind shapes are the slow ones: they run on the first program only.
             if (ex.kind == "shape" && !first) continue;
             const RunResult& run = session(ex.config, ex.input);
-            ASSERT_FALSE(run.timedOut);
+            ASSERT_FALSE(run.timedOut) << wineErrors(run);
             const std::vector<std::string> wanted = splitLines(ex.text);
             if (ex.kind == "output") {
                 std::vector<std::string> want;
                 for (const std::string& line : wanted) want.push_back(maskTime(line));
                 const size_t at = findRun(shownLines(run.out), want.size(),
                                           [&](const std::string& line, size_t k) { return line == want[k]; });
-                EXPECT_NE(at, std::string::npos) << "wanted:\n" << ex.text << "\noutput:\n" << run.out;
+                EXPECT_NE(at, std::string::npos) << "wanted:\n"
+                                                 << ex.text << "\noutput:\n"
+                                                 << run.out << wineErrors(run);
             } else {
                 std::vector<std::regex> shapes;
                 for (const std::string& line : wanted)
@@ -213,7 +223,7 @@ void checkGuide(const std::string& name) {
                     [&](const std::string& line, size_t k) { return std::regex_match(line, shapes[k]); });
                 EXPECT_NE(at, std::string::npos) << "wanted the shape of:\n"
                                                  << ex.text << "\noutput:\n"
-                                                 << run.out;
+                                                 << run.out << wineErrors(run);
             }
         }
     }

@@ -21,6 +21,7 @@ struct Session {
     std::string out;
     int status = -1;  // exit status, -1 when killed
     bool timedOut = false;
+    std::string err;  // wine's standard error, for the Windows programs
     bool sent = false;
     std::string outWhenSent;
     long long answeredMs = -1;  // from the signal to "Calculation Interrupted"; -1 when never seen
@@ -52,6 +53,7 @@ Session runAndInterrupt(const std::string& config, const std::string& input,
     s.out = run.out;
     s.status = run.status;
     s.timedOut = run.timedOut;
+    s.err = run.err;
     return s;
 }
 
@@ -105,9 +107,9 @@ class Interrupt : public ::testing::Test {
     static constexpr const char* kAfter = "tests 5\nseedmax 10\nanpc\nq\n";
 
     void expectBackAtTheMenu(const Session& s) {
-        ASSERT_FALSE(s.timedOut);
+        ASSERT_FALSE(s.timedOut) << s.err;
         EXPECT_TRUE(s.sent);
-        EXPECT_EQ(s.status, 0);
+        EXPECT_EQ(s.status, 0) << s.err;
         EXPECT_EQ(count(s.out, "Calculation Interrupted\n"), 1);
         const size_t last = s.out.rfind("Attribute Result:\n");
         ASSERT_NE(last, std::string::npos);
@@ -188,17 +190,24 @@ TEST(InterruptDrain, WhileThePassRunsOutTheAnswerComesAtOnce) {
     EXPECT_EQ(s.out.substr(s.out.size() - strlen(kMenuEnd)), kMenuEnd);
 }
 
-// Windows raises SIGINT on Ctrl-C; quelm.exe under wine takes it as quelm does.
-TEST_F(Interrupt, TheWindowsProgramPrintsTheBestSeedSoFar) {
+// Windows raises SIGINT on Ctrl-C; quelm.exe and quelm32.exe under wine take it as quelm does. The
+// signal goes to the process that wine's loader became, so each program runs under its own loader.
+TEST_F(Interrupt, TheWindowsProgramsPrintTheBestSeedSoFar) {
     if (quelmWindowsCommand().empty()) GTEST_SKIP() << "quelm.exe is not built";
     ASSERT_FALSE(config.empty());
-    const std::string input = std::string("seedmax 20000\nverbose 1\nanpc\n") + kAfter;
-    Session s = runAndInterrupt(
-        config, input, [](const std::string& out) { return out.find(" Best result: ") != std::string::npos; },
-        0, SIGINT, quelmWindowsCommand());
-    s.out = fromWindowsText(s.out, nullptr);
-    EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u);
-    expectBackAtTheMenu(s);
+    std::vector<std::vector<std::string>> programs = {quelmWindowsCommand()};
+    if (!quelm32WindowsCommand().empty()) programs.push_back(quelm32WindowsCommand());
+    for (const std::vector<std::string>& program : programs) {
+        SCOPED_TRACE(program.back());
+        const std::string input = std::string("seedmax 20000\nverbose 1\nanpc\n") + kAfter;
+        Session s = runAndInterrupt(
+            config, input,
+            [](const std::string& out) { return out.find(" Best result: ") != std::string::npos; }, 0, SIGINT,
+            program);
+        s.out = fromWindowsText(s.out, nullptr);
+        EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u) << s.err;
+        expectBackAtTheMenu(s);
+    }
 }
 
 }  // namespace

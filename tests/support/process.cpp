@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -48,7 +49,8 @@ std::string makeTempDir(const std::string& prefix) {
 
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
                      int timeoutSeconds, const SignalWatch& watch) {
-    RunResult result{"", -1, false, 0};
+    RunResult result{"", -1, false, 0, ""};
+    FILE* err = isWindowsCommand(argv) ? tmpfile() : nullptr;
     FILE* in = tmpfile();
     fwrite(input.data(), 1, input.size(), in);
     fflush(in);
@@ -59,6 +61,7 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
     if (pid == 0) {
         dup2(fileno(in), 0);
         dup2(outPipe[1], 1);
+        if (err) dup2(fileno(err), 2);
         close(outPipe[0]);
         close(outPipe[1]);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
@@ -94,6 +97,12 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
     waitpid(pid, &status, 0);
     if (!result.timedOut && WIFEXITED(status)) result.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    if (err) {
+        rewind(err);
+        size_t n;
+        while ((n = fread(chunk, 1, sizeof chunk, err)) > 0) result.err.append(chunk, n);
+        fclose(err);
+    }
     return result;
 }
 
@@ -117,10 +126,34 @@ std::vector<std::string> quelm32Command() {
     return cmd;
 }
 
-std::vector<std::string> quelmWindowsCommand() {
-    const std::string exe = QUELM_WINDOWS_EXE;
+static std::vector<std::string> underWine(const std::string& wine, const std::string& exe) {
     if (exe.empty()) return {};
-    return {QUELM_WINE, exe};
+    std::vector<std::string> cmd = splitWords(wine);
+    cmd.push_back(exe);
+    return cmd;
+}
+
+std::vector<std::string> quelmWindowsCommand() {
+    return underWine(QUELM_WINE, QUELM_WINDOWS_EXE);
+}
+
+std::vector<std::string> quelm32WindowsCommand() {
+    return underWine(QUELM_WINE32, QUELM_WINDOWS32_EXE);
+}
+
+bool isWindowsCommand(const std::vector<std::string>& argv) {
+    for (const std::string& wine : {std::string(QUELM_WINE), std::string(QUELM_WINE32)}) {
+        const std::vector<std::string> words = splitWords(wine);
+        if (!words.empty() && argv.size() > words.size() &&
+            std::equal(words.begin(), words.end(), argv.begin()))
+            return true;
+    }
+    return false;
+}
+
+std::string wineErrors(const RunResult& run) {
+    if (run.err.empty()) return "";
+    return "\nwine's standard error:\n" + run.err;
 }
 
 std::string fromWindowsText(const std::string& text, bool* allCrlf) {

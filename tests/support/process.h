@@ -10,6 +10,9 @@ struct RunResult {
     int status;       // exit status 0..255, or -1 when the program was killed or timed out
     bool timedOut;
     int signal;  // the signal that ended the program, 0 when it exited by itself
+    // Standard error of a program run under wine: wine's own messages as well as the program's. The
+    // other programs' standard error is left as it is, the test's own.
+    std::string err;
 };
 
 // Tells, from the output so far, which signal to send the running program now (0: none). It is asked
@@ -26,8 +29,14 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
 std::vector<std::string> quelmCommand();
 std::vector<std::string> quelm32Command();
 
-// The command line that starts the 64-bit Windows program under wine; empty when it is not built.
+// The command lines that start quelm.exe under wine's 64-bit loader and quelm32.exe under its 32-bit
+// loader; empty when the program is not built, or cannot run on this machine.
 std::vector<std::string> quelmWindowsCommand();
+std::vector<std::string> quelm32WindowsCommand();
+// Whether the command line runs a Windows program under wine.
+bool isWindowsCommand(const std::vector<std::string>& argv);
+// What wine wrote to standard error, for the message of a failed check; empty when it wrote nothing.
+std::string wineErrors(const RunResult& run);
 
 // A Windows console program's output as Linux prints it: every CRLF turned into LF. `allCrlf` tells
 // whether every line end was a CRLF, as standard output in text mode writes them.

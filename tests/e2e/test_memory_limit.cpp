@@ -76,12 +76,16 @@ TEST(MemoryLimit, SearchThatDoesNotFitIsRefusedInOneLine) {
 }
 
 // The search of "interrupted" under `ulimit -s 64`: every worker asks for a stack of 64 kB, so the 64
-// workers take up to 4 MB, as far as the limit lets them. `quiet` drops what the loader says when the
-// program cannot even start.
-std::vector<std::string> smallStacks(const std::vector<std::string>& program, int limitKb, bool quiet) {
-    const std::string run = quiet ? "exec \"$@\" 2>/dev/null" : "exec \"$@\"";
-    std::vector<std::string> argv = {
-        "/bin/sh", "-c", "ulimit -s 64 && ulimit -v " + std::to_string(limitKb) + " && " + run, "sh"};
+// workers take up to 4 MB, as far as the limit lets them. quelm32 under its emulator gets an address
+// space of that size instead. `quiet` drops what the loader says when the program cannot even start.
+std::vector<std::string> smallStacks(std::vector<std::string> program, int limitKb, bool quiet) {
+    std::string limits = "ulimit -s 64 && ";
+    if (program.size() == 2)
+        program.insert(program.begin() + 1, {"-R", std::to_string(limitKb * 1024LL)});
+    else
+        limits += "ulimit -v " + std::to_string(limitKb) + " && ";
+    std::vector<std::string> argv = {"/bin/sh", "-c",
+                                     limits + (quiet ? "exec \"$@\" 2>/dev/null" : "exec \"$@\""), "sh"};
     argv.insert(argv.end(), program.begin(), program.end());
     return argv;
 }
@@ -117,9 +121,7 @@ TEST(MemoryLimit, WorkersThatTookTheLastMemoryEndWhenTheSearchIsInterrupted) {
     static const std::regex timeUsed("Time used: [0-9]+\\.[0-9]+s");
     const std::string dir = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/limits/interrupted";
     std::vector<std::vector<std::string>> programs = {quelmCommand()};
-    // The emulator takes a signal to a threaded program badly; quelm32 runs here only natively.
-    const std::vector<std::string> program32 = quelm32Command();
-    if (program32.size() == 1) programs.push_back(program32);
+    if (!quelm32Command().empty()) programs.push_back(quelm32Command());
     const std::string input = readFile(dir + "/input");
     const std::string expected = readFile(dir + "/expected");
     for (const std::vector<std::string>& program : programs) {

@@ -118,8 +118,7 @@ void* rankWorker(void* arg) {
         }
         if (--attrEvalAliveCount == 0) pthread_cond_signal(&attrEvalFinishCond);
     }
-    pthread_exit(nullptr);
-    return nullptr;  // not reached; mingw-w64 does not mark pthread_exit noreturn
+    return nullptr;
 }
 
 void calcRank() {

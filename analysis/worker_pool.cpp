@@ -113,8 +113,7 @@ void* attrEvalWorker(void*) {
         }
         if (--attrEvalAliveCount == 0) pthread_cond_signal(&attrEvalFinishCond);
     }
-    pthread_exit(nullptr);
-    return nullptr;  // not reached; mingw-w64 does not mark pthread_exit noreturn
+    return nullptr;
 }
 
 void* progressMeterWorker(void*) {
@@ -130,8 +129,7 @@ void* progressMeterWorker(void*) {
         progressMeterAlive = false;
         pthread_cond_signal(&progressMeterFinishCond);
     }
-    pthread_exit(nullptr);
-    return nullptr;  // not reached; mingw-w64 does not mark pthread_exit noreturn
+    return nullptr;
 }
 
 int startAttrEvalPool(int count) {

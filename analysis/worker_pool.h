@@ -50,6 +50,9 @@ extern bool attrEvalOutOfMemory;
 // pthread_create unless a test puts a failing one here.
 extern int (*createThread)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 
+// Every thread of the analyses ends by returning from its function, never by pthread_exit: that one
+// unwinds the stack, and glibc loads the unwinder for it right then, which aborts the whole process
+// when the memory has run out.
 void* attrEvalWorker(void* arg);
 void* progressMeterWorker(void* arg);
 

@@ -4,7 +4,10 @@
 // refused, a battle is fought and a search with 5 seeds runs. In "seed-list" the 100 million seeds
 // asked of a space of 151 million builds do not fit; in "search" the 6 million seeds of the whole
 // space fit, and the scores and the look-up table of the search beside them do not.
+// In "interrupted" the search just fits and its workers take what is left; an interruption ends
+// them with the memory used up, and the session goes on.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <regex>
 #include <string>
@@ -69,6 +72,85 @@ TEST(MemoryLimit, SearchThatDoesNotFitIsRefusedInOneLine) {
             EXPECT_EQ(run.status, 0);
             EXPECT_EQ(std::regex_replace(run.out, timeUsed, "Time used: #s"), expected);
         }
+    }
+}
+
+// The search of "interrupted" under `ulimit -s 64`: every worker asks for a stack of 64 kB, so the 64
+// workers take up to 4 MB, as far as the limit lets them. quelm32 under its emulator gets an address
+// space of that size instead. `quiet` drops what the loader says when the program cannot even start.
+std::vector<std::string> smallStacks(std::vector<std::string> program, int limitKb, bool quiet) {
+    std::string limits = "ulimit -s 64 && ";
+    if (program.size() == 2)
+        program.insert(program.begin() + 1, {"-R", std::to_string(limitKb * 1024LL)});
+    else
+        limits += "ulimit -v " + std::to_string(limitKb) + " && ";
+    std::vector<std::string> argv = {"/bin/sh", "-c",
+                                     limits + (quiet ? "exec \"$@\" 2>/dev/null" : "exec \"$@\""), "sh"};
+    argv.insert(argv.end(), program.begin(), program.end());
+    return argv;
+}
+
+// Runs the session and interrupts its first search `delayMs` after the seed count is printed.
+RunResult runInterrupted(std::vector<std::string> argv, const std::string& input, const std::string& dir,
+                         int delayMs) {
+    argv.push_back("config");
+    long long sendAt = -1;
+    bool sent = false;
+    return runProgram(argv, input, dir, 120, [&](const std::string& out) {
+        if (sent) return 0;
+        if (sendAt < 0 && out.find("Attribute seed count = ") != std::string::npos)
+            sendAt = nowMs() + delayMs;
+        if (sendAt < 0 || nowMs() < sendAt) return 0;
+        sent = true;
+        return SIGINT;
+    });
+}
+
+// True when the search gets past its tables under the limit: neither the seed list nor the search is
+// refused. The search is interrupted as soon as it begins.
+bool searchFits(const std::vector<std::string>& program, const std::string& dir, int limitKb) {
+    const RunResult run = runInterrupted(smallStacks(program, limitKb, true), "anpc\nq\n", dir, 0);
+    return run.out.find("Attribute seed count = ") != std::string::npos &&
+           run.out.find("does not fit in memory") == std::string::npos;
+}
+
+TEST(MemoryLimit, WorkersThatTookTheLastMemoryEndWhenTheSearchIsInterrupted) {
+#ifdef QUELM_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    static const std::regex timeUsed("Time used: [0-9]+\\.[0-9]+s");
+    const std::string dir = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/limits/interrupted";
+    std::vector<std::vector<std::string>> programs = {quelmCommand()};
+    if (!quelm32Command().empty()) programs.push_back(quelm32Command());
+    const std::string input = readFile(dir + "/input");
+    const std::string expected = readFile(dir + "/expected");
+    for (const std::vector<std::string>& program : programs) {
+        SCOPED_TRACE(program.back());
+        // The smallest limit the search fits in, to 64 kB, depends on the system's libraries: sought.
+        int low = 4096;
+        int high = 65536;
+        ASSERT_FALSE(searchFits(program, dir, low));
+        while (!searchFits(program, dir, high)) {
+            low = high;
+            high *= 2;
+            ASSERT_LE(high, 1 << 20);
+        }
+        while (high - low > 64) {
+            const int middle = (low + high) / 2;
+            (searchFits(program, dir, middle) ? high : low) = middle;
+        }
+        // 2 MB more: some 30 workers start, and the last of them leaves less than a stack free.
+        const RunResult run = runInterrupted(smallStacks(program, high + 2048, false), input, dir, 1000);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, 0);
+        // The interrupted search prints the best seed so far, then the next search runs.
+        const size_t interrupted = run.out.find("Calculation Interrupted\nAttribute Result:\n");
+        ASSERT_NE(interrupted, std::string::npos);
+        const size_t next = run.out.rfind("Number of threads", run.out.find("Attribute seed max: 5\n"));
+        ASSERT_NE(next, std::string::npos);
+        ASSERT_GT(next, interrupted);
+        EXPECT_EQ(std::regex_replace(run.out.substr(next), timeUsed, "Time used: #s"), expected);
     }
 }
 

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,11 +31,6 @@ std::vector<std::string> caseNames() {
     std::sort(names.begin(), names.end());
     if (names.empty()) names.push_back("(none)");
     return names;
-}
-
-std::string maskTimes(const std::string& text) {
-    static const std::regex timeUsed("Time used: [0-9]+\\.[0-9]+s");
-    return std::regex_replace(text, timeUsed, "Time used: #s");
 }
 
 class Session : public ::testing::TestWithParam<std::string> {};

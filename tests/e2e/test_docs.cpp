@@ -84,18 +84,13 @@ std::vector<Example> examplesOf(const std::string& guide) {
     return examples;
 }
 
-std::string maskTime(const std::string& line) {
-    static const std::regex timeUsed("Time used: [0-9]+\\.[0-9]+s");
-    return std::regex_replace(line, timeUsed, "Time used: #s");
-}
-
 // The lines of an output as a terminal shows them.
 std::vector<std::string> shownLines(const std::string& out) {
     std::vector<std::string> lines;
     for (std::string line : splitLines(out)) {
         const size_t cr = line.rfind('\r');
         if (cr != std::string::npos) line.erase(0, cr + 1);
-        lines.push_back(maskTime(line));
+        lines.push_back(maskTimes(line));
     }
     return lines;
 }
@@ -208,7 +203,7 @@ void checkGuide(const std::string& name) {
             const std::vector<std::string> wanted = splitLines(ex.text);
             if (ex.kind == "output") {
                 std::vector<std::string> want;
-                for (const std::string& line : wanted) want.push_back(maskTime(line));
+                for (const std::string& line : wanted) want.push_back(maskTimes(line));
                 const size_t at = findRun(shownLines(run.out), want.size(),
                                           [&](const std::string& line, size_t k) { return line == want[k]; });
                 EXPECT_NE(at, std::string::npos) << "wanted:\n"

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,6 @@ TEST(MemoryLimit, SearchThatDoesNotFitIsRefusedInOneLine) {
 #ifdef QUELM_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #endif
-    static const std::regex timeUsed("Time used: [0-9]+\\.[0-9]+s");
     for (const LimitCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const std::string caseDir = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/limits/" + c.name;
@@ -70,7 +68,7 @@ TEST(MemoryLimit, SearchThatDoesNotFitIsRefusedInOneLine) {
             const RunResult run = runProgram(argv, input, caseDir, 300);
             ASSERT_FALSE(run.timedOut);
             EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(std::regex_replace(run.out, timeUsed, "Time used: #s"), expected);
+            EXPECT_EQ(maskTimes(run.out), expected);
         }
     }
 }
@@ -118,7 +116,6 @@ TEST(MemoryLimit, WorkersThatTookTheLastMemoryEndWhenTheSearchIsInterrupted) {
 #ifdef QUELM_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #endif
-    static const std::regex timeUsed("Time used: [0-9]+\\.[0-9]+s");
     const std::string dir = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/limits/interrupted";
     std::vector<std::vector<std::string>> programs = {quelmCommand()};
     if (!quelm32Command().empty()) programs.push_back(quelm32Command());
@@ -150,7 +147,7 @@ TEST(MemoryLimit, WorkersThatTookTheLastMemoryEndWhenTheSearchIsInterrupted) {
         const size_t next = run.out.rfind("Number of threads", run.out.find("Attribute seed max: 5\n"));
         ASSERT_NE(next, std::string::npos);
         ASSERT_GT(next, interrupted);
-        EXPECT_EQ(std::regex_replace(run.out.substr(next), timeUsed, "Time used: #s"), expected);
+        EXPECT_EQ(maskTimes(run.out.substr(next)), expected);
     }
 }
 

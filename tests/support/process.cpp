@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 
 long long nowMs() {
@@ -154,6 +155,11 @@ bool isWindowsCommand(const std::vector<std::string>& argv) {
 std::string wineErrors(const RunResult& run) {
     if (run.err.empty()) return "";
     return "\nwine's standard error:\n" + run.err;
+}
+
+std::string maskTimes(const std::string& text) {
+    static const std::regex timeUsed("Time used: [0-9]+\\.[0-9]+s");
+    return std::regex_replace(text, timeUsed, "Time used: #s");
 }
 
 std::string fromWindowsText(const std::string& text, bool* allCrlf) {

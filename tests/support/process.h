@@ -42,6 +42,10 @@ std::string wineErrors(const RunResult& run);
 // whether every line end was a CRLF, as standard output in text mode writes them.
 std::string fromWindowsText(const std::string& text, bool* allCrlf);
 
+// The text with every "Time used: <seconds>s" written "Time used: #s", the one figure that depends on
+// the machine.
+std::string maskTimes(const std::string& text);
+
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 // Writes the text as the whole file; false when the file cannot be written.

@@ -9,8 +9,8 @@ char* firstToken(char* line);
 char* nextToken();
 
 // An integer argument as "%d" reads it: an optional sign and leading digits, the rest of the token
-// ignored (8x is 8). False when the token does not begin with a number. Values beyond the int range
-// are clamped to it.
+// ignored (8x is 8). False when the token does not begin with a number, or begins with one beyond the
+// int range.
 bool parseIntArg(const char* token, int& value);
 
 // A decimal argument as "%lf" reads it, trailing characters ignored. False when there is no number.

@@ -8,6 +8,7 @@
 #include "console/command_line.h"
 #include "console/search_commands.h"
 #include "console/settings.h"
+#include "engine/number_text.h"
 #include "engine/tables.h"
 
 std::string formatVersion(int v) {
@@ -70,6 +71,10 @@ void invalidParameter() {
     printf("Invalid parameter\n");
 }
 
+void tooManyThreads() {
+    printf("Too many threads\n");
+}
+
 // The next token stored into the setting; false (nothing changed) when it is missing, unreadable or
 // refused.
 bool setFromArg(const IntSetting& setting) {
@@ -83,11 +88,14 @@ bool setPairFromArgs(bool (*set)(int, int)) {
     return parseIntArg(nextToken(), a) && parseIntArg(nextToken(), b) && set(a, b);
 }
 
-// Too many threads has a message of its own.
+// Too many threads has a message of its own, also for a number beyond the int range.
 void cmdThreads() {
-    int n;
-    if (!parseIntArg(nextToken(), n) || n < kNumThreads.lo) return invalidParameter();
-    if (!setInt(kNumThreads, n)) printf("Too many threads\n");
+    const char* token = nextToken();
+    int n = 0;
+    const IntScan read = token != nullptr ? scanTextInt(token, n) : IntScan::NoNumber;
+    if (read == IntScan::TooLarge) return tooManyThreads();
+    if (read != IntScan::Fits || n < kNumThreads.lo) return invalidParameter();
+    if (!setInt(kNumThreads, n)) tooManyThreads();
 }
 
 void cmdTests() {

@@ -1,5 +1,7 @@
 #include "console/config_reader.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -177,6 +179,17 @@ bool readAll(FILE* file) {
     return true;
 }
 
+// A directory opens for reading on some systems, then reads as nothing; it is no file either.
+FILE* openConfigFile(const char* path) {
+    FILE* file = fopen(path, "rb");
+    struct stat st;
+    if (file != nullptr && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
 }  // namespace
 
 bool loadConfig(FILE* file) {
@@ -190,7 +203,7 @@ bool loadConfig(FILE* file) {
 
 void readConfig(const char* path) {
     if (path == nullptr) path = "quelm.in";
-    FILE* file = fopen(path, "rb");
+    FILE* file = openConfigFile(path);
     if (file == nullptr) {
         printf("Cannot open config file %s\n", path);
         exit(-1);

@@ -24,13 +24,13 @@ bool readNpcByIndex(BStat& stat) {
 }
 
 // "PC <n>" or "PC <alias>". A token of digits alone is always an index, so a PC whose alias is all
-// digits can be named only by its place.
+// digits can be named only by its place; digits beyond the int range name no PC.
 bool readPc(BStat& stat) {
     const char* token = nextToken();
     if (token == nullptr) return false;
-    int n;
-    if (digitsValue(token, n)) {
-        if (n < 0 || n >= static_cast<int>(pcEnemy.size())) return false;
+    if (isNumber(token)) {
+        int n;
+        if (!textInt(token, n) || n >= static_cast<int>(pcEnemy.size())) return false;
         preparePcBStat(pcEnemy[n], stat);
         return true;
     }

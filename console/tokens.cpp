@@ -51,7 +51,7 @@ bool readInt(FILE* file, int& value) {
     if (refused) return false;
     int c = skipBlanks(file);
     const auto next = [file] { return getc(file); };
-    const bool read = scanInt(c, next, value);
+    const bool read = scanInt(c, next, value) == IntScan::Fits;
     putBack(c, file);
     return read;
 }

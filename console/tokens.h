@@ -11,9 +11,9 @@
 bool readToken(FILE* file);
 
 // Reads an integer as "%d": blanks skipped, an optional sign, then decimal digits up to the first
-// character that cannot continue the number, which is left for the next read. Values beyond the int
-// range are clamped to it. False when no number starts here, at the end of the file, or after a
-// refused token.
+// character that cannot continue the number, which is left for the next read. False when no number
+// starts here, when its digits go beyond the int range, at the end of the file, or after a refused
+// token.
 bool readInt(FILE* file, int& value);
 
 // Reads a decimal number as "%lf". False as readInt.

@@ -19,10 +19,14 @@ bool digitsUpTo(const char* text, size_t length, int max, int& value) {
     return true;
 }
 
-bool textInt(const char* text, int& value) {
+IntScan scanTextInt(const char* text, int& value) {
     int c = *text;
     const auto next = [&text] { return static_cast<int>(*++text); };
     return scanInt(c, next, value);
+}
+
+bool textInt(const char* text, int& value) {
+    return scanTextInt(text, value) == IntScan::Fits;
 }
 
 bool digitsValue(const char* text, int& value) {

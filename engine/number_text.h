@@ -1,6 +1,6 @@
 // Numbers written in decimal digits, in the three ways the program reads them: as "%d" reads an
-// integer (a sign, leading digits, the rest left over, clamped to the int range), as a text of digits
-// alone, and as digits alone that must not pass a bound.
+// integer (a sign, leading digits, the rest left over; refused beyond the int range), as a text of
+// digits alone, and as digits alone that must not pass a bound.
 #pragma once
 
 #include <climits>
@@ -18,34 +18,45 @@ bool isNumber(const char* text);
 // then unchanged; an empty text is 0.
 bool digitsUpTo(const char* text, size_t length, int max, int& value);
 
+// How a number written as "%d" reads it came out: no number at all, an int, or digits beyond the int
+// range on the negative or the positive side. A number beyond the range is refused wherever the
+// program reads one, with the message of a value out of that place's range.
+enum class IntScan { NoNumber, Fits, TooSmall, TooLarge };
+
 // The integer a whole text starts with, as "%d" converts it (see scanInt); false when it starts with
-// no number.
+// no number or with one beyond the int range.
 bool textInt(const char* text, int& value);
 
-// A text of digits alone as a number, clamped to the int range as "%d" converts it; false for any other
-// character and for an empty text.
+// The same, telling a number beyond the int range apart from no number.
+IntScan scanTextInt(const char* text, int& value);
+
+// A text of digits alone as a number; false for any other character, for an empty text and for a
+// number beyond the int range.
 bool digitsValue(const char* text, int& value);
 
 // The integer that starts at character c, as "%d" converts it: an optional sign, then decimal digits;
-// next() gives each following character. Values beyond the int range are clamped to it. On return c
-// is the first character that does not continue the number; false when no digit follows the sign.
-// The one conversion behind the configuration reader's integers and the command line's arguments.
+// next() gives each following character. On return c is the first character that does not continue
+// the number, also when the number does not fit; value is set only for an int. The one conversion
+// behind the configuration reader's integers and the command line's arguments.
 template <class Next>
-bool scanInt(int& c, Next next, int& value) {
+IntScan scanInt(int& c, Next next, int& value) {
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = (c == '-');
         c = next();
     }
-    if (!isDigit(c)) return false;
+    if (!isDigit(c)) return IntScan::NoNumber;
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
     long long v = 0;
+    bool beyond = false;
     for (; isDigit(c); c = next()) {
         v = v * 10 + (c - '0');
-        if (v > 1LL + INT_MAX) v = 1LL + INT_MAX;  // saturate; the range checks refuse it
+        if (v > limit) {
+            beyond = true;
+            v = limit;  // the rest of the digits are read on, so that they end the number
+        }
     }
-    if (negative) v = -v;
-    if (v > INT_MAX) v = INT_MAX;
-    if (v < INT_MIN) v = INT_MIN;
-    value = static_cast<int>(v);
-    return true;
+    if (beyond) return negative ? IntScan::TooSmall : IntScan::TooLarge;
+    value = static_cast<int>(negative ? -v : v);
+    return IntScan::Fits;
 }

@@ -326,7 +326,9 @@ TEST(Config, MaxAttrRules) {
         {"-1 0 0 0 0 0", false, {}},
         {"0 0 0 0 0", false, {}},
         {"0 0 x 0 0 0", false, {}},
-        {"99999999999 0 0 0 0 0", true, {95, 95, 95, 95, 95, 95}},
+        {"2147483647 0 0 0 0 0", true, {95, 95, 95, 95, 95, 95}},
+        {"99999999999 0 0 0 0 0", false, {}},  // beyond the int range: no number, not "no cap"
+        {"0 0 0 0 0 4294967297", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values);

@@ -70,10 +70,14 @@ TEST(NumberText, AsPercentDReadsThem) {
         {"-", false, false, -7},
         {"", false, false, -7},
         {"2147483647", true, true, INT_MAX},
-        {"2147483648", true, true, INT_MAX},
-        {"99999999999999999999", true, true, INT_MAX},
+        {"000000000002147483647", true, true, INT_MAX},
         {"-2147483648", true, false, INT_MIN},
-        {"-99999999999", true, false, INT_MIN},
+        {"-000000000002147483648", true, false, INT_MIN},
+        {"2147483648", false, false, -7},
+        {"4294967297", false, false, -7},
+        {"99999999999999999999", false, false, -7},
+        {"-2147483649", false, false, -7},
+        {"-99999999999", false, false, -7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -83,6 +87,35 @@ TEST(NumberText, AsPercentDReadsThem) {
         value = -7;
         EXPECT_EQ(digitsValue(c.text, value), c.digitsOk);
         EXPECT_EQ(value, c.digitsOk ? c.value : -7);
+    }
+}
+
+// A number beyond the int range is told apart from no number, by its side, whatever follows it.
+TEST(NumberText, BeyondTheIntRange) {
+    struct Case {
+        const char* text;
+        IntScan scan;
+        int value;  // a scan that does not fit leaves -7
+    } cases[] = {
+        {"2147483647", IntScan::Fits, INT_MAX},
+        {"-2147483648", IntScan::Fits, INT_MIN},
+        {"2147483648", IntScan::TooLarge, -7},
+        {"+2147483648", IntScan::TooLarge, -7},
+        {"21474836470", IntScan::TooLarge, -7},
+        {"4294967297x", IntScan::TooLarge, -7},
+        {"4294967296", IntScan::TooLarge, -7},  // 2^32 does not wrap to 0
+        {"-2147483649", IntScan::TooSmall, -7},
+        {"-4294967296", IntScan::TooSmall, -7},
+        {"-99999999999999999999999999999", IntScan::TooSmall, -7},
+        {"x1", IntScan::NoNumber, -7},
+        {"-", IntScan::NoNumber, -7},
+        {"", IntScan::NoNumber, -7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int value = -7;
+        EXPECT_EQ(scanTextInt(c.text, value), c.scan);
+        EXPECT_EQ(value, c.value);
     }
 }
 

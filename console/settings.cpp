@@ -41,8 +41,8 @@ std::vector<BStat> pcEnemyStat;
 std::vector<AttrKey> attrSeed;
 int rseedGlobal = static_cast<int>(time(nullptr));
 std::deque<AttrEvalArgs> attrEvalTasks;
-std::deque<std::pair<int, int>> rankTasks;
-std::vector<RankPoint> rankPoints;
+RankTaskQueue rankTasks;
+RankPointList rankPoints;
 
 std::string wishAmuletText;
 

@@ -1,8 +1,10 @@
 #include "console/settings.h"
 
+#include <cstdlib>
 #include <ctime>
 
 #include "analysis/rank.h"
+#include "analysis/search_memory.h"
 #include "analysis/seeds.h"
 #include "analysis/worker_pool.h"
 
@@ -29,6 +31,10 @@ int pcDefCount;
 char buf[kBufSize];
 pthread_attr_t threadAttr;
 std::atomic<bool> signalCatch(false);
+
+// Set before any dynamic initialisation, so the containers below that take their memory through it
+// find it in place.
+void* (*searchAllocate)(size_t count, size_t size) = calloc;
 
 // The process-lifetime containers, constructed in this order before main runs and destroyed at exit.
 Player myself;

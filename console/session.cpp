@@ -31,7 +31,7 @@ void runSession(const char* configPath) {
     pthread_attr_setdetachstate(&threadAttr, PTHREAD_CREATE_DETACHED);
     setvbuf(stdout, nullptr, _IONBF, 0);
     initPrefTable();
-    std::set_new_handler(configurationOutOfMemory);
+    const std::new_handler commands = std::set_new_handler(configurationOutOfMemory);
     readConfig(configPath);
 
     preparePcBStat(myself, myStat);
@@ -45,7 +45,7 @@ void runSession(const char* configPath) {
     printf("Version                : %s\n", formatVersion(version).c_str());
     wishAmuletText = formatWishAmulet(myself);
     // From here on each command answers for its own memory.
-    std::set_new_handler(nullptr);
+    std::set_new_handler(commands);
 
     commandLoop();
 }

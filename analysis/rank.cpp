@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "analysis/configuration.h"
 #include "analysis/locks.h"
@@ -38,11 +39,32 @@ void queueRankTasks(int n) {
     }
 }
 
+// What a refused ranking took goes back: the queue keeps no node or map beyond an empty one's.
+void releaseRank() {
+    RankPointList().swap(rankPoints);
+    rankTasks.clear();
+    rankTasks.shrink_to_fit();
+}
+
+// The points and the pairs, all before any worker starts; false, with nothing kept, when they do not
+// fit in memory.
+bool buildRank(int n) {
+    try {
+        rankPoints.reserve(static_cast<size_t>(n) + 1);
+        for (int i = 0; i <= n; ++i) rankPoints.push_back({i, 0, 0, 0, 0, 0});
+        queueRankTasks(n);
+    } catch (const std::bad_alloc&) {
+        releaseRank();
+        return false;
+    }
+    return true;
+}
+
 // Takes the next pair, fights its estimate with the mutex let go and adds its results. `held` holds
 // threadMutex on entry and on return; false when the queue was empty.
 bool runRankTask(int& seed, MutexGuard& held) {
     if (rankTasks.empty()) return false;
-    const std::pair<int, int> task = rankTasks.front();
+    const RankTask task = rankTasks.front();
     rankTasks.pop_front();
 
     EstimateResult r;
@@ -126,8 +148,10 @@ void calcRank() {
     rankPoints.clear();
     rankTasks.clear();
     rankFinishCount = 0;
-    for (int i = 0; i <= n; ++i) rankPoints.push_back({i, 0, 0, 0, 0, 0});
-    queueRankTasks(n);
+    if (!buildRank(n)) {
+        printf("The ranking of %d PCs does not fit in memory: try fewer PCs\n", n);
+        return;
+    }
     const int total = static_cast<int>(rankTasks.size());
 
     // Every worker starts from this one state and advances its own copy.

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/search_memory.h"
+
 struct RankPoint {
     int pcIndex;  // the participant; the number of configured PCs stands for the user
     double atkRate;
@@ -14,12 +16,20 @@ struct RankPoint {
     double defWeight;
 };
 
-extern std::vector<RankPoint> rankPoints;
-extern std::deque<std::pair<int, int>> rankTasks;  // (attacker, defender)
+// Sized by the number of PCs squared: taken through searchAllocate, so that a ranking too large for
+// the memory is refused like a search.
+using RankTask = std::pair<int, int>;  // (attacker, defender)
+using RankPointList = std::vector<RankPoint, SearchAllocator<RankPoint>>;
+using RankTaskQueue = std::deque<RankTask, SearchAllocator<RankTask>>;
+
+extern RankPointList rankPoints;
+extern RankTaskQueue rankTasks;
 extern int rankFinishCount;
 
 // A rank worker; its argument is its initial random state, carried in the pointer value itself.
 void* rankWorker(void* arg);
 
 // Fights every pair on numThreads workers, then prints the participants from the best total rate down.
+// When the pairs or the points do not fit in memory it prints one line saying so instead, and leaves
+// rseedGlobal as it was, starts no worker and keeps nothing.
 void calcRank();

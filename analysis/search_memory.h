@@ -1,5 +1,5 @@
-// Where a search takes its memory: one allocation function for the search's tables and containers,
-// so that a test can make it fail, and a standard allocator that uses it.
+// Where a search and the ranking take their memory: one allocation function for their tables and
+// containers, so that a test can make it fail, and a standard allocator that uses it.
 #pragma once
 
 #include <cstddef>

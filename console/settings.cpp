@@ -1,8 +1,10 @@
 #include "console/settings.h"
 
+#include <cstdlib>
 #include <ctime>
 
 #include "analysis/rank.h"
+#include "analysis/search_memory.h"
 #include "analysis/seeds.h"
 #include "analysis/worker_pool.h"
 
@@ -30,6 +32,10 @@ char buf[kBufSize];
 pthread_attr_t threadAttr;
 std::atomic<bool> signalCatch(false);
 
+// Set before any dynamic initialisation, so the containers below that take their memory through it
+// find it in place.
+void* (*searchAllocate)(size_t count, size_t size) = calloc;
+
 // The process-lifetime containers, constructed in this order before main runs and destroyed at exit.
 Player myself;
 std::vector<NonPlayer> npcEnemy;
@@ -41,8 +47,8 @@ std::vector<BStat> pcEnemyStat;
 std::vector<AttrKey> attrSeed;
 int rseedGlobal = static_cast<int>(time(nullptr));
 std::deque<AttrEvalArgs> attrEvalTasks;
-std::deque<std::pair<int, int>> rankTasks;
-std::vector<RankPoint> rankPoints;
+RankTaskQueue rankTasks;
+RankPointList rankPoints;
 
 std::string wishAmuletText;
 

@@ -400,3 +400,66 @@ TEST_F(RankTest, ProgressLineWithWorkers) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Memory that runs out
+
+int createdThreads;
+int countCreated(pthread_t* thread, const pthread_attr_t* attr, void* (*entry)(void*), void* arg) {
+    ++createdThreads;
+    return pthread_create(thread, attr, entry, arg);
+}
+
+struct RankMemoryTest : RankTest {
+    Saved<void* (*)(size_t, size_t)> allocate_{searchAllocate};
+    void SetUp() override {
+        RankTest::SetUp();
+        searchAllocate = countedAllocate;
+        allocationCalls = 0;
+        allocationFailFrom = 0;
+        createThread = countCreated;
+        createdThreads = 0;
+    }
+};
+
+TEST_F(RankMemoryTest, PairsThatDoNotFitAreRefusedInOneLineAndTheNextRankingRuns) {
+    // 40 PCs of every side: 30 x 30 + 40 pairs fill many nodes of the queue and grow its map.
+    std::vector<PcEntry> pcs;
+    for (int i = 0; i < 40; ++i)
+        pcs.push_back({i % 4 == 1 ? 1 : i % 4 == 2 ? 2 : 3, "", i % 3 ? harmless() : killer()});
+    configure(pcs, harmless());
+    numThreads = 2;
+    // The queue keeps its map from one ranking to the next: the allocations are counted from there.
+    const std::string table = captureStdout(calcRank);
+    allocationCalls = 0;
+    ASSERT_EQ(captureStdout(calcRank), table);
+    const size_t calls = allocationCalls;
+    ASSERT_GT(calls, 10u);
+    ASSERT_EQ(createdThreads, 4);
+
+    // Refused at the points, at each node of the pairs and at the last one.
+    for (size_t k = 1; k <= calls; ++k) {
+        SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(calls) + " refused");
+        allocationCalls = 0;
+        allocationFailFrom = k;
+        createdThreads = 0;
+        rseedGlobal = 4242;
+        verbose = true;
+        EXPECT_EQ(captureStdout(calcRank), "The ranking of 40 PCs does not fit in memory: try fewer PCs\n");
+        EXPECT_EQ(rseedGlobal, 4242);
+        EXPECT_EQ(createdThreads, 0);
+        EXPECT_EQ(rankFinishCount, 0);
+        EXPECT_TRUE(rankTasks.empty());
+        EXPECT_EQ(rankPoints.capacity(), 0u);
+        EXPECT_TRUE(threadMutexIsFree());
+        EXPECT_EQ(lockedAliveCount(), 0);
+        EXPECT_EQ(numThreads, 2);
+        EXPECT_TRUE(verbose);
+
+        // With the memory back the next ranking is the one it would have been.
+        allocationFailFrom = 0;
+        verbose = false;
+        EXPECT_EQ(captureStdout(calcRank), table);
+        EXPECT_EQ(rankFinishCount, 30 * 30 + 40);
+    }
+}

@@ -8,7 +8,10 @@
 // them with the memory used up, and the session goes on.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,11 +76,13 @@ TEST(MemoryLimit, SearchThatDoesNotFitIsRefusedInOneLine) {
     }
 }
 
-// The search of "interrupted" under `ulimit -s 64`: every worker asks for a stack of 64 kB, so the 64
-// workers take up to 4 MB, as far as the limit lets them. quelm32 under its emulator gets an address
-// space of that size instead. `quiet` drops what the loader says when the program cannot even start.
-std::vector<std::string> smallStacks(std::vector<std::string> program, int limitKb, bool quiet) {
-    std::string limits = "ulimit -s 64 && ";
+// The program in an address space of `limitKb`: under `ulimit -v`, after the further `limits`, or for
+// quelm32 under its emulator in an emulated space of that size. `quiet` drops what the loader or the
+// emulator says when the program cannot even start.
+// The search of "interrupted" runs under `ulimit -s 64` too: every worker asks for a stack of 64 kB, so
+// the 64 workers take up to 4 MB, as far as the limit lets them.
+std::vector<std::string> inAddressSpace(std::vector<std::string> program, int limitKb, bool quiet,
+                                        std::string limits = "") {
     if (program.size() == 2)
         program.insert(program.begin() + 1, {"-R", std::to_string(limitKb * 1024LL)});
     else
@@ -86,6 +91,10 @@ std::vector<std::string> smallStacks(std::vector<std::string> program, int limit
                                      limits + (quiet ? "exec \"$@\" 2>/dev/null" : "exec \"$@\""), "sh"};
     argv.insert(argv.end(), program.begin(), program.end());
     return argv;
+}
+
+std::vector<std::string> smallStacks(const std::vector<std::string>& program, int limitKb, bool quiet) {
+    return inAddressSpace(program, limitKb, quiet, "ulimit -s 64 && ");
 }
 
 // Runs the session and interrupts its first search `delayMs` after the seed count is printed.
@@ -149,6 +158,114 @@ TEST(MemoryLimit, WorkersThatTookTheLastMemoryEndWhenTheSearchIsInterrupted) {
         ASSERT_GT(next, interrupted);
         EXPECT_EQ(maskTimes(run.out.substr(next)), expected);
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// rank and start-up. The example's user against 3000 PCs: start-up takes a few MB for the records,
+// rank some 40 MB more for its five million pairs. The limits where each just fails are sought.
+
+constexpr int kManyPcs = 3000;
+
+// The example's user and `count` PCs of every role, a quarter of them attacking only and a quarter
+// defending only.
+std::string manyPcsConfig(int count) {
+    static const char* const roles[] = {"MO",   "LIN", "AI", "MENG", "WEI", "YI",
+                                        "MING", "MIN", "WU", "XI",   "XIA"};
+    std::string text =
+        "160\nMO 120 500 3 5\n20 40 180 50 40 40\nSTAFF 120 100 110 90 100 1\n"
+        "BRACELET 100 100 100 100 100 0\nNONE\nSCARF 80 100 100 100 100 0\n2 SHI MO\nPC\n";
+    for (int i = 0; i < count; ++i) {
+        text += i % 4 == 1 ? "ATK " : i % 4 == 2 ? "DEF " : "";
+        text += std::string(roles[i % 11]) + "_p" + std::to_string(i) + " 110 400 3 3\n";
+        text +=
+            "30 30 30 150 50 56\nSWORD 100 100 100 100 100 0\nNONE\nPLATE 100 100 100 100 100 0\nNONE\n1 "
+            "DUN\n";
+    }
+    return text + "ENDPC\nEND\n";
+}
+
+// The smallest limit, to 64 kB, at which `fits` holds, sought up from `low`, at which it does not;
+// 0 when it does not hold up to 1 GB either.
+int smallestLimit(const std::function<bool(int)>& fits, int low) {
+    int high = low * 2;
+    while (!fits(high)) {
+        low = high;
+        high *= 2;
+        if (high > (1 << 20)) return 0;
+    }
+    while (high - low > 64) {
+        const int middle = (low + high) / 2;
+        (fits(middle) ? high : low) = middle;
+    }
+    return high;
+}
+
+RunResult runConfig(std::vector<std::string> argv, const std::string& input, const std::string& dir,
+                    const SignalWatch& watch = nullptr) {
+    argv.push_back("config");
+    return runProgram(argv, input, dir, 120, watch);
+}
+
+// Start-up fits: the statistics and the version are printed and "q" ends the session.
+bool startsUp(const std::vector<std::string>& program, const std::string& dir, int limitKb) {
+    const RunResult run = runConfig(inAddressSpace(program, limitKb, true), "q\n", dir);
+    return run.status == 0 && run.out.find("Version") != std::string::npos;
+}
+
+// rank's pairs fit: its progress line starts. The session is ended there.
+bool rankFits(const std::vector<std::string>& program, const std::string& dir, int limitKb) {
+    bool started = false;
+    runConfig(inAddressSpace(program, limitKb, true), "verbose 1\nrank\nq\n", dir,
+              [&](const std::string& out) {
+                  if (started || out.find("\rProgress: ") == std::string::npos) return 0;
+                  started = true;
+                  return SIGKILL;
+              });
+    return started;
+}
+
+TEST(MemoryLimit, RankingThatDoesNotFitIsRefusedInOneLine) {
+#ifdef QUELM_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    const std::string limits = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/limits/rank";
+    const std::string dir = makeTempDir("quelm-rank-limit-");
+    ASSERT_TRUE(writeFile(dir + "/config", manyPcsConfig(kManyPcs)));
+    const std::string input = readFile(limits + "/input");
+    const std::string expected = readFile(limits + "/expected");
+    const std::string refusal = "The ranking of 3000 PCs does not fit in memory: try fewer PCs\n";
+    std::vector<std::vector<std::string>> programs = {quelmCommand()};
+    if (!quelm32Command().empty()) programs.push_back(quelm32Command());
+    for (const std::vector<std::string>& program : programs) {
+        SCOPED_TRACE(program.back());
+        const int start = smallestLimit([&](int kb) { return startsUp(program, dir, kb); }, 1024);
+        ASSERT_GT(start, 0);
+        const int pairs = smallestLimit([&](int kb) { return rankFits(program, dir, kb); }, start);
+        ASSERT_GT(pairs, start + 8192) << "the pairs take some 40 MB";
+
+        // Just below what the pairs need: the one line, then the next command, with the settings kept.
+        const RunResult run = runConfig(inAddressSpace(program, pairs - 256, false), input, dir);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, 0);
+        const size_t refused = run.out.find(refusal);
+        ASSERT_NE(refused, std::string::npos)
+            << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);
+        // From the menu before rank: nothing of a ranking is printed.
+        const size_t menu = run.out.rfind("\nNumber of threads", refused);
+        ASSERT_NE(menu, std::string::npos);
+        EXPECT_EQ(run.out.substr(menu), expected);
+
+        // Just below what start-up needs, where the program gets that far: one line, and the status
+        // of a configuration error. Under the emulator the loader needs more than the records do.
+        if (program.size() == 2) continue;
+        const RunResult early = runConfig(inAddressSpace(program, start - 256, false), input, dir);
+        EXPECT_EQ(early.signal, 0);
+        EXPECT_EQ(early.status, 255);
+        EXPECT_EQ(early.out, "The configuration does not fit in memory: try fewer NPCs, PCs or gears\n");
+    }
+    std::remove((dir + "/config").c_str());
+    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -57,17 +57,18 @@ Session runAndInterrupt(const std::string& config, const std::string& input,
 }
 
 // quelm, and quelm32 where the kernel runs it. Under qemu-i386 (7.2 here), where the kernel runs no
-// 32-bit code, quelm32 is not interrupted: the emulator keeps one descriptor table for all threads, in
-// which each new thread's thread-local storage replaces the one before, and it reloads that entry when
-// a signal handler returns. The thread that took the signal, whichever it is, then works on the storage
-// of the thread created last; once that thread has ended and glibc has unmapped its stack (with five
-// threads or more, more stacks than glibc keeps for reuse), the emulator stops with "qemu: uncaught
-// target signal 11". A plain program (a handler that sets an atomic flag, five or more detached
-// threads) fails the same way under qemu-i386, with the signal blocked in its threads or not.
-std::vector<std::vector<std::string>> programs() {
+// 32-bit code, quelm32 is interrupted only before its first thread exists (`beforeThreads`): the
+// emulator keeps one descriptor table for all threads, in which each new thread's thread-local storage
+// replaces the one before, and it reloads that entry when a signal handler returns. The thread that
+// took the signal, whichever it is, then works on the storage of the thread created last; once that
+// thread has ended and glibc has unmapped its stack (with five threads or more, more stacks than glibc
+// keeps for reuse), the emulator stops with "qemu: uncaught target signal 11". A plain program (a
+// handler that sets an atomic flag, five or more detached threads) fails the same way under qemu-i386,
+// with the signal blocked in its threads or not.
+std::vector<std::vector<std::string>> programs(bool beforeThreads = false) {
     std::vector<std::vector<std::string>> list = {quelmCommand()};
     const std::vector<std::string> program32 = quelm32Command();
-    if (program32.size() == 1) list.push_back(program32);
+    if (program32.size() == 1 || (!program32.empty() && beforeThreads)) list.push_back(program32);
     return list;
 }
 
@@ -139,7 +140,8 @@ TEST_F(Interrupt, WhileTheSeedListIsBuiltNothingIsEvaluated) {
     ASSERT_FALSE(config.empty());
     // Sampling three million seeds takes a few seconds; the signal comes just after "anpc" began.
     const std::string input = std::string("seedmax 3000000\nverbose 1\nanpc\n") + kAfter;
-    for (const std::vector<std::string>& program : programs()) {
+    // No thread exists yet when the signal comes: qemu-i386 takes it as the kernel does.
+    for (const std::vector<std::string>& program : programs(true)) {
         SCOPED_TRACE(program.back());
         Session s = runAndInterrupt(
             config, input, [](const std::string& out) { return count(out, kMenuEnd) == 3; }, 150, SIGINT,

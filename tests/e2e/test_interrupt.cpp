@@ -1,6 +1,5 @@
-// Interrupting a running search of the 64-bit program: at every moment it prints "Calculation
+// Interrupting a running search of quelm and quelm32: at every moment it prints "Calculation
 // Interrupted", then the best build found so far or "No Result", and goes back to the menu.
-// (The 32-bit program runs under qemu here, which itself crashes on a signal to a threaded process.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -31,7 +30,7 @@ struct Session {
 // for the output so far, it waits `delayMs` and sends the signal, once.
 Session runAndInterrupt(const std::string& config, const std::string& input,
                         const std::function<bool(const std::string&)>& ready, int delayMs, int sig,
-                        std::vector<std::string> command = {quelmCommand()[0]}) {
+                        std::vector<std::string> command) {
     Session s;
     long long sendAt = -1;
     long long sentAt = -1;
@@ -55,6 +54,22 @@ Session runAndInterrupt(const std::string& config, const std::string& input,
     s.timedOut = run.timedOut;
     s.err = run.err;
     return s;
+}
+
+// quelm, and quelm32 where the kernel runs it. Under qemu-i386 (7.2 here), where the kernel runs no
+// 32-bit code, quelm32 is interrupted only before its first thread exists (`beforeThreads`): the
+// emulator keeps one descriptor table for all threads, in which each new thread's thread-local storage
+// replaces the one before, and it reloads that entry when a signal handler returns. The thread that
+// took the signal, whichever it is, then works on the storage of the thread created last; once that
+// thread has ended and glibc has unmapped its stack (with five threads or more, more stacks than glibc
+// keeps for reuse), the emulator stops with "qemu: uncaught target signal 11". A plain program (a
+// handler that sets an atomic flag, five or more detached threads) fails the same way under qemu-i386,
+// with the signal blocked in its threads or not.
+std::vector<std::vector<std::string>> programs(bool beforeThreads = false) {
+    std::vector<std::vector<std::string>> list = {quelmCommand()};
+    const std::vector<std::string> program32 = quelm32Command();
+    if (program32.size() == 1 || (!program32.empty() && beforeThreads)) list.push_back(program32);
+    return list;
 }
 
 // A MO with 246 free points, four empty slots with 20 candidates each and three free aura slots: a
@@ -125,26 +140,34 @@ TEST_F(Interrupt, WhileTheSeedListIsBuiltNothingIsEvaluated) {
     ASSERT_FALSE(config.empty());
     // Sampling three million seeds takes a few seconds; the signal comes just after "anpc" began.
     const std::string input = std::string("seedmax 3000000\nverbose 1\nanpc\n") + kAfter;
-    Session s = runAndInterrupt(
-        config, input, [](const std::string& out) { return count(out, kMenuEnd) == 3; }, 150, SIGINT);
-    EXPECT_EQ(s.outWhenSent.find("Attribute seed count"), std::string::npos);
-    EXPECT_EQ(afterSearch(s.out), "Calculation Interrupted\nNo Result\n");
-    expectBackAtTheMenu(s);
+    // No thread exists yet when the signal comes: qemu-i386 takes it as the kernel does.
+    for (const std::vector<std::string>& program : programs(true)) {
+        SCOPED_TRACE(program.back());
+        Session s = runAndInterrupt(
+            config, input, [](const std::string& out) { return count(out, kMenuEnd) == 3; }, 150, SIGINT,
+            program);
+        EXPECT_EQ(s.outWhenSent.find("Attribute seed count"), std::string::npos);
+        EXPECT_EQ(afterSearch(s.out), "Calculation Interrupted\nNo Result\n");
+        expectBackAtTheMenu(s);
+    }
 }
 
 TEST_F(Interrupt, InTheSeedStageTheBestSeedSoFarIsPrinted) {
     ASSERT_FALSE(config.empty());
     // 20000 seeds of 20000 battles each: the driver keeps the task queue full for minutes.
-    for (int sig : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(sig);
-        const std::string input = std::string("seedmax 20000\nverbose 1\nanpc\n") + kAfter;
-        Session s = runAndInterrupt(
-            config, input,
-            [](const std::string& out) { return out.find(" Best result: ") != std::string::npos; }, 0, sig);
-        // The seeds weigh 20000 / (20000 + 1000 x 8 stages) of the progress line.
-        EXPECT_LT(lastProgress(s.outWhenSent), 100.0 * 20000 / 28000);
-        EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u);
-        expectBackAtTheMenu(s);
+    const std::string input = std::string("seedmax 20000\nverbose 1\nanpc\n") + kAfter;
+    for (const std::vector<std::string>& program : programs()) {
+        for (int sig : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(program.back() + " signal " + std::to_string(sig));
+            Session s = runAndInterrupt(
+                config, input,
+                [](const std::string& out) { return out.find(" Best result: ") != std::string::npos; }, 0,
+                sig, program);
+            // The seeds weigh 20000 / (20000 + 1000 x 8 stages) of the progress line.
+            EXPECT_LT(lastProgress(s.outWhenSent), 100.0 * 20000 / 28000);
+            EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u);
+            expectBackAtTheMenu(s);
+        }
     }
 }
 
@@ -152,11 +175,15 @@ TEST_F(Interrupt, InALaterStageTheBestBuildSoFarIsPrinted) {
     ASSERT_FALSE(config.empty());
     // 40 seeds weigh 40 / 8040 = 0.50% of the line; past 1% the neighbourhoods are being evaluated.
     const std::string input = std::string("seedmax 40\nverbose 1\nanpc\n") + kAfter;
-    Session s = runAndInterrupt(
-        config, input, [](const std::string& out) { return lastProgress(out) >= 1.0; }, 0, SIGINT);
-    EXPECT_GE(lastProgress(s.outWhenSent), 1.0);
-    EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u);
-    expectBackAtTheMenu(s);
+    for (const std::vector<std::string>& program : programs()) {
+        SCOPED_TRACE(program.back());
+        Session s = runAndInterrupt(
+            config, input, [](const std::string& out) { return lastProgress(out) >= 1.0; }, 0, SIGINT,
+            program);
+        EXPECT_GE(lastProgress(s.outWhenSent), 1.0);
+        EXPECT_EQ(afterSearch(s.out).rfind("Calculation Interrupted\nAttribute Result:\n", 0), 0u);
+        expectBackAtTheMenu(s);
+    }
 }
 
 // With `seedmax` at most 1000 the whole seed pass is queued at once and the driver waits for it to run
@@ -167,27 +194,30 @@ TEST(InterruptDrain, WhileThePassRunsOutTheAnswerComesAtOnce) {
     const std::string input =
         "threads 1\ntests 200\nseedmax 500\nal C 10 10 10 10 10 10\n"
         "tests 5\nseedmax 10\nanpc\nq\n";
-    Session s = runAndInterrupt(
-        example, input,
-        [](const std::string& out) {
-            return out.find("Attribute seed count reduced to 500") != std::string::npos;
-        },
-        1000, SIGINT);
-    ASSERT_FALSE(s.timedOut);
-    ASSERT_TRUE(s.sent);
-    EXPECT_EQ(s.status, 0);
-    // Only the builds already taken are finished; a loaded machine gets some leeway.
-    ASSERT_GE(s.answeredMs, 0);
-    EXPECT_LT(s.answeredMs, 3000);
-    EXPECT_EQ(count(s.out, "Calculation Interrupted\n"), 1);
-    const std::string after = afterSearch(s.out);
-    EXPECT_EQ(after.rfind("Calculation Interrupted\n", 0), 0u) << after;
-    // The session goes on: the following search runs to its end.
-    const size_t last = s.out.rfind("Attribute Result:\n");
-    ASSERT_NE(last, std::string::npos);
-    EXPECT_GT(last, s.out.find("Calculation Interrupted\n"));
-    EXPECT_NE(s.out.find("Average Win Rate : ", last), std::string::npos);
-    EXPECT_EQ(s.out.substr(s.out.size() - strlen(kMenuEnd)), kMenuEnd);
+    for (const std::vector<std::string>& program : programs()) {
+        SCOPED_TRACE(program.back());
+        Session s = runAndInterrupt(
+            example, input,
+            [](const std::string& out) {
+                return out.find("Attribute seed count reduced to 500") != std::string::npos;
+            },
+            1000, SIGINT, program);
+        ASSERT_FALSE(s.timedOut);
+        ASSERT_TRUE(s.sent);
+        EXPECT_EQ(s.status, 0);
+        // Only the builds already taken are finished; a loaded machine gets some leeway.
+        ASSERT_GE(s.answeredMs, 0);
+        EXPECT_LT(s.answeredMs, 3000);
+        EXPECT_EQ(count(s.out, "Calculation Interrupted\n"), 1);
+        const std::string after = afterSearch(s.out);
+        EXPECT_EQ(after.rfind("Calculation Interrupted\n", 0), 0u) << after;
+        // The session goes on: the following search runs to its end.
+        const size_t last = s.out.rfind("Attribute Result:\n");
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_GT(last, s.out.find("Calculation Interrupted\n"));
+        EXPECT_NE(s.out.find("Average Win Rate : ", last), std::string::npos);
+        EXPECT_EQ(s.out.substr(s.out.size() - strlen(kMenuEnd)), kMenuEnd);
+    }
 }
 
 // Windows raises SIGINT on Ctrl-C; quelm.exe and quelm32.exe under wine take it as quelm does. The
@@ -195,9 +225,9 @@ TEST(InterruptDrain, WhileThePassRunsOutTheAnswerComesAtOnce) {
 TEST_F(Interrupt, TheWindowsProgramsPrintTheBestSeedSoFar) {
     if (quelmWindowsCommand().empty()) GTEST_SKIP() << "quelm.exe is not built";
     ASSERT_FALSE(config.empty());
-    std::vector<std::vector<std::string>> programs = {quelmWindowsCommand()};
-    if (!quelm32WindowsCommand().empty()) programs.push_back(quelm32WindowsCommand());
-    for (const std::vector<std::string>& program : programs) {
+    std::vector<std::vector<std::string>> windowsPrograms = {quelmWindowsCommand()};
+    if (!quelm32WindowsCommand().empty()) windowsPrograms.push_back(quelm32WindowsCommand());
+    for (const std::vector<std::string>& program : windowsPrograms) {
         SCOPED_TRACE(program.back());
         const std::string input = std::string("seedmax 20000\nverbose 1\nanpc\n") + kAfter;
         Session s = runAndInterrupt(

@@ -57,14 +57,12 @@ Session runAndInterrupt(const std::string& config, const std::string& input,
 }
 
 // quelm, and quelm32 where the kernel runs it. Under qemu-i386 (7.2 here), where the kernel runs no
-// 32-bit code, quelm32 is interrupted only before its first thread exists (`beforeThreads`): the
-// emulator keeps one descriptor table for all threads, in which each new thread's thread-local storage
-// replaces the one before, and it reloads that entry when a signal handler returns. The thread that
-// took the signal, whichever it is, then works on the storage of the thread created last; once that
-// thread has ended and glibc has unmapped its stack (with five threads or more, more stacks than glibc
-// keeps for reuse), the emulator stops with "qemu: uncaught target signal 11". A plain program (a
-// handler that sets an atomic flag, five or more detached threads) fails the same way under qemu-i386,
-// with the signal blocked in its threads or not.
+// 32-bit code, quelm32 is interrupted only before its first thread exists (`beforeThreads`): there, a
+// thread that returns from a signal handler goes on with the thread-local storage of the thread created
+// last. Once that thread has ended and glibc has unmapped its stack (with five threads or more, more
+// stacks than glibc keeps for reuse), the emulator stops with "qemu: uncaught target signal 11". A plain
+// program (a handler that sets an atomic flag, five or more detached threads) fails the same way under
+// qemu-i386, with the signal blocked in its threads or not, and never natively or under qemu-x86_64.
 std::vector<std::vector<std::string>> programs(bool beforeThreads = false) {
     std::vector<std::vector<std::string>> list = {quelmCommand()};
     const std::vector<std::string> program32 = quelm32Command();

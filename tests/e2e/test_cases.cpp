@@ -41,10 +41,7 @@ TEST_P(Session, PrintsExactlyTheExpectedOutput) {
     const std::string input = readFile(dir + "/input");
     const std::string expected = readFile(dir + "/expected");
     const int status = fileExists(dir + "/status") ? std::stoi(readFile(dir + "/status")) : 0;
-    std::vector<std::vector<std::string>> programs = {quelmCommand()};
-    if (!quelm32Command().empty()) programs.push_back(quelm32Command());
-    if (!quelmWindowsCommand().empty()) programs.push_back(quelmWindowsCommand());
-    if (!quelm32WindowsCommand().empty()) programs.push_back(quelm32WindowsCommand());
+    const std::vector<std::vector<std::string>> programs = allCommands();
     for (std::vector<std::string> argv : programs) {
         SCOPED_TRACE(argv.back());
         const bool windows = isWindowsCommand(argv);

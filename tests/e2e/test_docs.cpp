@@ -138,14 +138,6 @@ size_t findRun(const std::vector<std::string>& lines, size_t wanted, Equal equal
     return std::string::npos;
 }
 
-std::vector<std::vector<std::string>> programs() {
-    std::vector<std::vector<std::string>> list = {quelmCommand()};
-    if (!quelm32Command().empty()) list.push_back(quelm32Command());
-    if (!quelmWindowsCommand().empty()) list.push_back(quelmWindowsCommand());
-    if (!quelm32WindowsCommand().empty()) list.push_back(quelm32WindowsCommand());
-    return list;
-}
-
 void checkGuide(const std::string& name) {
     const std::string guide = kRepo + "/docs/" + name;
     ASSERT_TRUE(fileExists(guide)) << guide;
@@ -160,7 +152,7 @@ void checkGuide(const std::string& name) {
         configs[ex.config] = ex.text;
         ASSERT_TRUE(writeFile(dir + "/" + ex.config, ex.text)) << dir;
     }
-    const std::vector<std::vector<std::string>> all = programs();
+    const std::vector<std::vector<std::string>> all = allCommands();
     for (const std::vector<std::string>& program : all) {
         SCOPED_TRACE(program.back());
         const bool first = &program == &all.front();

@@ -64,9 +64,8 @@ Session runAndInterrupt(const std::string& config, const std::string& input,
 // program (a handler that sets an atomic flag, five or more detached threads) fails the same way under
 // qemu-i386, with the signal blocked in its threads or not, and never natively or under qemu-x86_64.
 std::vector<std::vector<std::string>> programs(bool beforeThreads = false) {
-    std::vector<std::vector<std::string>> list = {quelmCommand()};
-    const std::vector<std::string> program32 = quelm32Command();
-    if (program32.size() == 1 || (!program32.empty() && beforeThreads)) list.push_back(program32);
+    std::vector<std::vector<std::string>> list = linuxCommands();
+    if (quelm32Command().size() == 2 && !beforeThreads) list.pop_back();
     return list;
 }
 

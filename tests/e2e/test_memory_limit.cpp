@@ -113,6 +113,22 @@ RunResult runInterrupted(std::vector<std::string> argv, const std::string& input
     });
 }
 
+// The smallest limit, to 64 kB, at which `fits` holds, sought up from `low`, at which it does not,
+// trying `high` first and doubling it; 0 when it does not hold up to 1 GB either. It depends on the
+// system's libraries, so the tests seek it.
+int smallestLimit(const std::function<bool(int)>& fits, int low, int high) {
+    while (!fits(high)) {
+        low = high;
+        high *= 2;
+        if (high > (1 << 20)) return 0;
+    }
+    while (high - low > 64) {
+        const int middle = (low + high) / 2;
+        (fits(middle) ? high : low) = middle;
+    }
+    return high;
+}
+
 // True when the search gets past its tables under the limit: neither the seed list nor the search is
 // refused. The search is interrupted as soon as it begins.
 bool searchFits(const std::vector<std::string>& program, const std::string& dir, int limitKb) {
@@ -126,25 +142,16 @@ TEST(MemoryLimit, WorkersThatTookTheLastMemoryEndWhenTheSearchIsInterrupted) {
     GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #endif
     const std::string dir = std::string(QUELM_SOURCE_DIR) + "/tests/e2e/limits/interrupted";
-    std::vector<std::vector<std::string>> programs = {quelmCommand()};
-    if (!quelm32Command().empty()) programs.push_back(quelm32Command());
+    const std::vector<std::vector<std::string>> programs = linuxCommands();
     const std::string input = readFile(dir + "/input");
     const std::string expected = readFile(dir + "/expected");
     for (const std::vector<std::string>& program : programs) {
         SCOPED_TRACE(program.back());
-        // The smallest limit the search fits in, to 64 kB, depends on the system's libraries: sought.
-        int low = 4096;
-        int high = 65536;
+        // The smallest limit the search fits in.
+        const int low = 4096;
         ASSERT_FALSE(searchFits(program, dir, low));
-        while (!searchFits(program, dir, high)) {
-            low = high;
-            high *= 2;
-            ASSERT_LE(high, 1 << 20);
-        }
-        while (high - low > 64) {
-            const int middle = (low + high) / 2;
-            (searchFits(program, dir, middle) ? high : low) = middle;
-        }
+        const int high = smallestLimit([&](int kb) { return searchFits(program, dir, kb); }, low, 65536);
+        ASSERT_GT(high, 0);
         // 2 MB more: some 30 workers start, and the last of them leaves less than a stack free.
         const RunResult run = runInterrupted(smallStacks(program, high + 2048, false), input, dir, 1000);
         ASSERT_FALSE(run.timedOut);
@@ -184,22 +191,6 @@ std::string manyPcsConfig(int count) {
     return text + "ENDPC\nEND\n";
 }
 
-// The smallest limit, to 64 kB, at which `fits` holds, sought up from `low`, at which it does not;
-// 0 when it does not hold up to 1 GB either.
-int smallestLimit(const std::function<bool(int)>& fits, int low) {
-    int high = low * 2;
-    while (!fits(high)) {
-        low = high;
-        high *= 2;
-        if (high > (1 << 20)) return 0;
-    }
-    while (high - low > 64) {
-        const int middle = (low + high) / 2;
-        (fits(middle) ? high : low) = middle;
-    }
-    return high;
-}
-
 RunResult runConfig(std::vector<std::string> argv, const std::string& input, const std::string& dir,
                     const SignalWatch& watch = nullptr) {
     argv.push_back("config");
@@ -234,13 +225,12 @@ TEST(MemoryLimit, RankingThatDoesNotFitIsRefusedInOneLine) {
     const std::string input = readFile(limits + "/input");
     const std::string expected = readFile(limits + "/expected");
     const std::string refusal = "The ranking of 3000 PCs does not fit in memory: try fewer PCs\n";
-    std::vector<std::vector<std::string>> programs = {quelmCommand()};
-    if (!quelm32Command().empty()) programs.push_back(quelm32Command());
+    const std::vector<std::vector<std::string>> programs = linuxCommands();
     for (const std::vector<std::string>& program : programs) {
         SCOPED_TRACE(program.back());
-        const int start = smallestLimit([&](int kb) { return startsUp(program, dir, kb); }, 1024);
+        const int start = smallestLimit([&](int kb) { return startsUp(program, dir, kb); }, 1024, 2048);
         ASSERT_GT(start, 0);
-        const int pairs = smallestLimit([&](int kb) { return rankFits(program, dir, kb); }, start);
+        const int pairs = smallestLimit([&](int kb) { return rankFits(program, dir, kb); }, start, 2 * start);
         ASSERT_GT(pairs, start + 8192) << "the pairs take some 40 MB";
 
         // Just below what the pairs need: the one line, then the next command, with the settings kept.

@@ -51,12 +51,6 @@ std::string battleTrace(const std::string& out) {
     return out.substr(lineStart, end - lineStart);
 }
 
-std::vector<std::vector<std::string>> programs() {
-    std::vector<std::vector<std::string>> list = {quelmCommand()};
-    if (!quelm32Command().empty()) list.push_back(quelm32Command());
-    return list;
-}
-
 TEST(SearchResults, EqualOnRepeatAndOnAnyNumberOfThreads) {
     const std::string input =
         "seedmax 2000\ntests 20\nanpc\nanpc\nthreads 1\nanpc\nthreads 8\nanpc\n"
@@ -65,7 +59,7 @@ TEST(SearchResults, EqualOnRepeatAndOnAnyNumberOfThreads) {
         "t NPC 4\nq\n";
     std::string first;
     std::string firstBattle;
-    for (std::vector<std::string> argv : programs()) {
+    for (std::vector<std::string> argv : linuxCommands()) {
         SCOPED_TRACE(argv.back());
         argv.push_back(kExample);
         RunResult run = runProgram(argv, input, "", 600);

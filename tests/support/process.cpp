@@ -127,6 +127,12 @@ std::vector<std::string> quelm32Command() {
     return cmd;
 }
 
+std::vector<std::vector<std::string>> linuxCommands() {
+    std::vector<std::vector<std::string>> list = {quelmCommand()};
+    if (!quelm32Command().empty()) list.push_back(quelm32Command());
+    return list;
+}
+
 static std::vector<std::string> underWine(const std::string& wine, const std::string& exe) {
     if (exe.empty()) return {};
     std::vector<std::string> cmd = splitWords(wine);
@@ -140,6 +146,13 @@ std::vector<std::string> quelmWindowsCommand() {
 
 std::vector<std::string> quelm32WindowsCommand() {
     return underWine(QUELM_WINE32, QUELM_WINDOWS32_EXE);
+}
+
+std::vector<std::vector<std::string>> allCommands() {
+    std::vector<std::vector<std::string>> list = linuxCommands();
+    if (!quelmWindowsCommand().empty()) list.push_back(quelmWindowsCommand());
+    if (!quelm32WindowsCommand().empty()) list.push_back(quelm32WindowsCommand());
+    return list;
 }
 
 bool isWindowsCommand(const std::vector<std::string>& argv) {

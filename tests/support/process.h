@@ -28,11 +28,15 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
 // the second is empty when the 32-bit program is not built.
 std::vector<std::string> quelmCommand();
 std::vector<std::string> quelm32Command();
+// quelm, and quelm32 where it is built.
+std::vector<std::vector<std::string>> linuxCommands();
 
 // The command lines that start quelm.exe under wine's 64-bit loader and quelm32.exe under its 32-bit
 // loader; empty when the program is not built, or cannot run on this machine.
 std::vector<std::string> quelmWindowsCommand();
 std::vector<std::string> quelm32WindowsCommand();
+// Every program built that this machine runs: the Linux ones, then the Windows ones.
+std::vector<std::vector<std::string>> allCommands();
 // Whether the command line runs a Windows program under wine.
 bool isWindowsCommand(const std::vector<std::string>& argv);
 // What wine wrote to standard error, for the message of a failed check; empty when it wrote nothing.

@@ -30,6 +30,8 @@ const BStat& participantStat(int p, int n) {
 
 // Every attacker against every other defender; the user always takes both sides.
 void queueRankTasks(int n) {
+    rankTasks.reserve(static_cast<size_t>(pcAtkCount) * static_cast<size_t>(pcDefCount) +
+                      static_cast<size_t>(n));
     for (int i = 0; i <= n; ++i) {
         if (i < n && pcEnemy[i].sides == 2) continue;
         for (int j = 0; j <= n; ++j) {
@@ -39,11 +41,10 @@ void queueRankTasks(int n) {
     }
 }
 
-// What a refused ranking took goes back: the queue keeps no node or map beyond an empty one's.
+// What a refused ranking took goes back.
 void releaseRank() {
     RankPointList().swap(rankPoints);
-    rankTasks.clear();
-    rankTasks.shrink_to_fit();
+    rankTasks.release();
 }
 
 // The points and the pairs, all before any worker starts; false, with nothing kept, when they do not

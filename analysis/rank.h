@@ -1,11 +1,11 @@
 // The PC ranking: every participant that may attack fights every other that may defend.
 #pragma once
 
-#include <deque>
 #include <utility>
 #include <vector>
 
 #include "analysis/search_memory.h"
+#include "analysis/task_queue.h"
 
 struct RankPoint {
     int pcIndex;  // the participant; the number of configured PCs stands for the user
@@ -20,7 +20,7 @@ struct RankPoint {
 // the memory is refused like a search.
 using RankTask = std::pair<int, int>;  // (attacker, defender)
 using RankPointList = std::vector<RankPoint, SearchAllocator<RankPoint>>;
-using RankTaskQueue = std::deque<RankTask, SearchAllocator<RankTask>>;
+using RankTaskQueue = TaskQueue<RankTask, SearchAllocator<RankTask>>;
 
 extern RankPointList rankPoints;
 extern RankTaskQueue rankTasks;

@@ -5,10 +5,9 @@
 #include <pthread.h>
 #include <sys/time.h>
 
-#include <deque>
-
 #include "analysis/attr_key.h"
 #include "analysis/seeds.h"
+#include "analysis/task_queue.h"
 
 struct AttrEval;
 
@@ -24,7 +23,8 @@ extern pthread_cond_t attrEvalTaskFullCond;     // the queue drained from 1000 t
 extern pthread_cond_t attrEvalFinishCond;       // a worker started, finished a task, or the last one ended
 extern pthread_cond_t progressMeterFinishCond;  // the meter started or ended
 
-extern std::deque<AttrEvalArgs> attrEvalTasks;
+using AttrEvalTaskQueue = TaskQueue<AttrEvalArgs>;
+extern AttrEvalTaskQueue attrEvalTasks;
 extern int attrEvalTaskCount;
 extern int attrEvalWorkingCount;
 extern int attrEvalAliveCount;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -201,10 +202,18 @@ bool loadConfig(FILE* file) {
     return ok;
 }
 
+void configurationOutOfMemory() {
+    fputs("The configuration does not fit in memory: try fewer NPCs, PCs or gears\n", stdout);
+    exit(-1);
+}
+
 void readConfig(const char* path) {
     if (path == nullptr) path = "quelm.in";
+    errno = 0;
     FILE* file = openConfigFile(path);
     if (file == nullptr) {
+        // The file's own buffer is the first memory start-up takes.
+        if (errno == ENOMEM) configurationOutOfMemory();
         printf("Cannot open config file %s\n", path);
         exit(-1);
     }

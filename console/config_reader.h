@@ -9,6 +9,10 @@
 // settings. On any error it prints the error and ends the process with exit status -1.
 void readConfig(const char* path);
 
+// Ends the process as a configuration error does, with one line saying that the configuration does not
+// fit in memory. Needs no memory of its own, so an allocation that failed can call it.
+[[noreturn]] void configurationOutOfMemory();
+
 // Reads a whole configuration from an open file. On an error it prints the message line(s) and
 // returns false, the globals then partly filled.
 bool loadConfig(FILE* file);

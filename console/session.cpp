@@ -1,7 +1,6 @@
 #include "console/session.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "analysis/pc_record.h"
@@ -14,23 +13,13 @@
 #include "engine/prefixes.h"
 #include "engine/tables.h"
 
-namespace {
-
-// Start-up has no command to go back to: memory that runs out while the configuration is read and
-// its records are prepared ends the program as a configuration error does, with one line. Called by
-// the allocation that failed, so it needs no memory of its own and no exception.
-void configurationOutOfMemory() {
-    fputs("The configuration does not fit in memory: try fewer NPCs, PCs or gears\n", stdout);
-    exit(-1);
-}
-
-}  // namespace
-
 void runSession(const char* configPath) {
     pthread_attr_init(&threadAttr);
     pthread_attr_setdetachstate(&threadAttr, PTHREAD_CREATE_DETACHED);
     setvbuf(stdout, nullptr, _IONBF, 0);
     initPrefTable();
+    // Start-up has no command to go back to: memory that runs out while the configuration is read and
+    // its records are prepared ends the program as a configuration error does.
     const std::new_handler commands = std::set_new_handler(configurationOutOfMemory);
     readConfig(configPath);
 

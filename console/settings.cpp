@@ -46,7 +46,7 @@ std::vector<BStat> npcEnemyStat;
 std::vector<BStat> pcEnemyStat;
 std::vector<AttrKey> attrSeed;
 int rseedGlobal = static_cast<int>(time(nullptr));
-std::deque<AttrEvalArgs> attrEvalTasks;
+AttrEvalTaskQueue attrEvalTasks;
 RankTaskQueue rankTasks;
 RankPointList rankPoints;
 

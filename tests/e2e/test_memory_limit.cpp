@@ -258,4 +258,50 @@ TEST(MemoryLimit, RankingThatDoesNotFitIsRefusedInOneLine) {
     rmdir(dir.c_str());
 }
 
+// Below what start-up needs, down to where the loader itself gives up: every limit ends with the one
+// line and the status of a configuration error, never with an abort, once the loader has got the
+// program going. The program takes no memory of its own before it can say so.
+TEST(MemoryLimit, EveryLimitTheLoaderSurvivesEndsInTheStartUpLine) {
+#ifdef QUELM_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+    const std::string dir = std::string(QUELM_SOURCE_DIR) + "/examples";
+    const std::string refusal = "The configuration does not fit in memory: try fewer NPCs, PCs or gears\n";
+    for (const std::vector<std::string>& program : linuxCommands()) {
+        // Under the emulator the loader needs more than start-up does.
+        if (program.size() == 2) continue;
+        SCOPED_TRACE(program.back());
+        auto run = [&](int kb) {
+            std::vector<std::string> argv = inAddressSpace(program, kb, true);
+            argv.push_back("quelm.in");
+            return runProgram(argv, "q\n", dir, 60);
+        };
+        const int start = smallestLimit([&](int kb) { return run(kb).status == 0; }, 1024, 4096);
+        ASSERT_GT(start, 0);
+        // Up from well below: first the loader's failures, then the program's own line, then start-up.
+        bool loading = true;
+        int loaderFailed = 0;
+        int refused = 0;
+        for (int kb = start - 1024; kb < start; kb += 4) {
+            SCOPED_TRACE(kb);
+            const RunResult r = run(kb);
+            ASSERT_FALSE(r.timedOut);
+            // The loader says why with status 127; the 32-bit one may crash instead.
+            const bool loaderFailure = r.out.empty() && (r.status == 127 || r.signal == SIGSEGV);
+            if (loading && loaderFailure) {
+                ++loaderFailed;
+                continue;
+            }
+            loading = false;
+            EXPECT_EQ(r.signal, 0);
+            if (r.status == 0) continue;  // a limit just below the one sought, to 64 kB
+            EXPECT_EQ(r.status, 255);
+            EXPECT_EQ(r.out, refusal);
+            ++refused;
+        }
+        EXPECT_GT(loaderFailed, 0);
+        EXPECT_GT(refused, 0);
+    }
+}
+
 }  // namespace

@@ -183,17 +183,59 @@ bool addNeighbours(SearchState& state, int step) {
     return true;
 }
 
-void restoreSignals() {
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
+// Ctrl-C and the termination signal interrupt a search, except where the session was started with
+// them ignored, as a script's background job is: they stay ignored. Afterwards each signal is handled
+// as it was before the search.
+constexpr int kSearchSignals[2] = {SIGTERM, SIGINT};
+
+#ifdef _WIN32
+struct SignalHandling {
+    void (*before[2])(int);
+};
+
+SignalHandling catchSignals() {
+    SignalHandling saved;
+    for (int i = 0; i < 2; ++i) {
+        saved.before[i] = signal(kSearchSignals[i], signalHandler);
+        if (saved.before[i] == SIG_IGN) signal(kSearchSignals[i], SIG_IGN);
+        if (saved.before[i] == SIG_ERR) saved.before[i] = SIG_DFL;
+    }
+    return saved;
 }
+
+void restoreSignals(const SignalHandling& saved) {
+    for (int i = 0; i < 2; ++i) signal(kSearchSignals[i], saved.before[i]);
+}
+#else
+struct SignalHandling {
+    struct sigaction before[2];
+};
+
+SignalHandling catchSignals() {
+    SignalHandling saved;
+    struct sigaction caught = {};
+    caught.sa_handler = signalHandler;
+    sigemptyset(&caught.sa_mask);
+    caught.sa_flags = SA_RESTART;  // as signal() installs a handler
+    for (int i = 0; i < 2; ++i) {
+        sigaction(kSearchSignals[i], nullptr, &saved.before[i]);
+        const bool ignored =
+            !(saved.before[i].sa_flags & SA_SIGINFO) && saved.before[i].sa_handler == SIG_IGN;
+        if (!ignored) sigaction(kSearchSignals[i], &caught, nullptr);
+    }
+    return saved;
+}
+
+void restoreSignals(const SignalHandling& saved) {
+    for (int i = 0; i < 2; ++i) sigaction(kSearchSignals[i], &saved.before[i], nullptr);
+}
+#endif
 
 }  // namespace
 
 AttrPair calcAttr(const AttrEval& eval) {
     signalCatch = false;
-    signal(SIGTERM, signalHandler);
-    signal(SIGINT, signalHandler);
+    const SignalHandling signals = catchSignals();
     lastSearchMemory = SearchMemory::Enough;
 
     // What building the seed list changes, put back when the search cannot run beside it.
@@ -204,7 +246,7 @@ AttrPair calcAttr(const AttrEval& eval) {
     const ProgressModel savedModel = pm;
     if (!prepareCalcAttr()) {
         lastSearchMemory = SearchMemory::Refused;
-        restoreSignals();
+        restoreSignals(signals);
         return AttrPair(AttrKey{}, AttrScore());
     }
 
@@ -221,7 +263,7 @@ AttrPair calcAttr(const AttrEval& eval) {
             initStep = savedStep;
             pm = savedModel;
         }
-        restoreSignals();
+        restoreSignals(signals);
         return AttrPair(AttrKey{}, AttrScore());
     }
 
@@ -276,7 +318,7 @@ AttrPair calcAttr(const AttrEval& eval) {
     printf("\r%94s", "");
     printf("\rTime used: %.3lfs\n", elapsed);
 
-    restoreSignals();
+    restoreSignals(signals);
     if (state.outOfMemory) lastSearchMemory = SearchMemory::RanOut;
 
     if (state.previous.empty()) return AttrPair(AttrKey{}, AttrScore());

@@ -217,6 +217,62 @@ TEST(InterruptDrain, WhileThePassRunsOutTheAnswerComesAtOnce) {
     }
 }
 
+// A session started with the signal ignored, as a script's background job is, keeps it ignored: the
+// signal neither interrupts a search nor ends the session after one. Otherwise it interrupts the
+// search, and afterwards ends the session as it would have before the search.
+TEST_F(Interrupt, AnIgnoredSignalStaysIgnoredThroughASearch) {
+    ASSERT_FALSE(config.empty());
+    // A search of a few seconds, then a long win-rate estimate during which the second signal comes.
+    const std::string input = "tests 1000\nseedmax 100\nanpc\ntests 10000000\nb NPC 0\nq\n";
+    struct Case {
+        const char* name;
+        int sig;
+        bool ignored;
+    };
+    const Case cases[] = {
+        {"SIGINT ignored", SIGINT, true},
+        {"SIGTERM ignored", SIGTERM, true},
+        {"SIGINT handled", SIGINT, false},
+    };
+    for (const std::vector<std::string>& program : programs()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(program.back() + " " + c.name);
+            std::vector<std::string> argv = {
+                "/bin/sh", "-c", std::string(c.ignored ? "trap '' INT TERM && " : "") + "exec \"$@\"", "sh"};
+            argv.insert(argv.end(), program.begin(), program.end());
+            argv.push_back(config);
+            int sent = 0;
+            long long searchAt = -1;
+            const RunResult run = runProgram(argv, input, "", 300, [&](const std::string& out) {
+                if (sent == 0) {
+                    if (searchAt < 0 && out.find("Attribute seed count = ") != std::string::npos)
+                        searchAt = nowMs();
+                    if (searchAt < 0 || nowMs() < searchAt + 300) return 0;
+                } else if (sent == 1) {
+                    if (out.find("\rTime used: ") == std::string::npos) return 0;
+                } else {
+                    return 0;
+                }
+                ++sent;
+                return c.sig;
+            });
+            ASSERT_FALSE(run.timedOut);
+            EXPECT_EQ(sent, 2);
+            if (c.ignored) {
+                EXPECT_EQ(run.signal, 0);
+                EXPECT_EQ(run.status, 0);
+                EXPECT_EQ(count(run.out, "Calculation Interrupted"), 0);
+                EXPECT_EQ(count(run.out, "Attribute Result:\n"), 1);
+                EXPECT_EQ(count(run.out, "\nWin Rate : "), 1);  // "b" ran to its end
+                EXPECT_EQ(run.out.substr(run.out.size() - strlen(kMenuEnd)), kMenuEnd);
+            } else {
+                EXPECT_EQ(count(run.out, "Calculation Interrupted\n"), 1);
+                EXPECT_EQ(run.signal, c.sig);
+            }
+        }
+    }
+}
+
 // Windows raises SIGINT on Ctrl-C; quelm.exe and quelm32.exe under wine take it as quelm does. The
 // signal goes to the process that wine's loader became, so each program runs under its own loader.
 TEST_F(Interrupt, TheWindowsProgramsPrintTheBestSeedSoFar) {

@@ -8,8 +8,8 @@
 // signalCatch tells afterwards whether it was interrupted, lastSearchMemory whether memory ran short.
 AttrPair calcAttr(const AttrEval& eval);
 
-// How memory served the last search. Refused: the seed list or the search's tables did not fit, a
-// line has said so, and nothing was evaluated. RanOut: memory ran out during the search, which
+// How memory served the last search. Refused: the seed space was too large to count, or the seed list
+// or the search's tables did not fit; a line has said so, and nothing was evaluated. RanOut: memory ran out during the search, which
 // stopped as an interruption stops and returned the best build found so far.
 enum class SearchMemory { Enough, Refused, RanOut };
 extern SearchMemory lastSearchMemory;

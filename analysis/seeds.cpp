@@ -91,16 +91,19 @@ constexpr int kAhead = 16;
 void sampleIndexes(int64_t total, int64_t count, std::vector<int64_t>& picked) {
     picked.reserve(static_cast<size_t>(count));
     DrawnSet drawn = makeDrawnSet(count);
+    // Draw i is below k = first + i; counted by i, so that a space as large as the search counts in
+    // never takes k past it.
     const int64_t first = total - count + 1;
     int64_t ahead[kAhead];
-    for (int i = 0; i < kAhead && first + i <= total; ++i) {
+    for (int64_t i = 0; i < kAhead && i < count; ++i) {
         ahead[i] = drawBelow(first + i);
         prefetch(&drawn.slots[homeSlot(drawn, ahead[i])]);
     }
-    for (int64_t k = first; k <= total; ++k) {
-        int64_t& slot = ahead[(k - first) % kAhead];
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t k = first + i;
+        int64_t& slot = ahead[i % kAhead];
         const int64_t r = slot;
-        if (k + kAhead <= total) {
+        if (i + kAhead < count) {
             slot = drawBelow(k + kAhead);
             prefetch(&drawn.slots[homeSlot(drawn, slot)]);
         }
@@ -162,12 +165,13 @@ struct SeedSpace {
     std::vector<AttrKey> grid;
 };
 
-int64_t spaceSize(const SeedSpace& space) {
-    int64_t total = 1;
-    for (int slot = 0; slot < 4; ++slot) total *= space.gear[slot].end - space.gear[slot].first;
-    total *= static_cast<int64_t>(space.grid.size());
-    total *= static_cast<int64_t>(space.auraSets.size());
-    return total;
+// The number of builds in the space; false when it is beyond what the search counts in.
+bool spaceSize(const SeedSpace& space, int64_t& total) {
+    int64_t sizes[6];
+    for (int slot = 0; slot < 4; ++slot) sizes[slot] = space.gear[slot].end - space.gear[slot].first;
+    sizes[4] = static_cast<int64_t>(space.grid.size());
+    sizes[5] = static_cast<int64_t>(space.auraSets.size());
+    return seedSpaceSize(sizes, total);
 }
 
 // The build at index v of the space: the grid point varies fastest, then the gear of slots 0..3, then
@@ -237,18 +241,22 @@ void setProgressModel(int seedCount) {
     pm.stageWeight = stages > 0 ? (1.0 - pm.seedWeight) / stages : 0.0;
 }
 
-void buildSeeds() {
+// Builds the seed list; false, with attrSeed left empty, when the space is too large to count.
+bool buildSeeds() {
     SeedSpace space;
     space.auraSets = auraSets();
     for (int slot = 0; slot < 4; ++slot) space.gear[slot] = gearRange(slot);
     space.grid = attrGrid();
+    int64_t total;
+    if (!spaceSize(space, total)) return false;
 
     // The seed list depends on the configuration alone, never on the clock.
     rseedGlobal = 1;
-    attrSeedTotal = spaceSize(space);
+    attrSeedTotal = total;
     std::vector<int64_t> index = seedIndexes(attrSeedTotal);
     shuffleIntoSeeds(index, space);
     setProgressModel(static_cast<int>(index.size()));
+    return true;
 }
 
 }  // namespace
@@ -262,33 +270,53 @@ bool prepareCalcAttr() {
         const int savedStep = initStep;
         const ProgressModel savedModel = pm;
         bool built = true;
+        bool counted = true;
         try {
-            buildSeeds();
+            counted = buildSeeds();
         } catch (const std::bad_alloc&) {
             built = false;
         } catch (const std::length_error&) {
             built = false;
         }
-        if (!built) {
+        if (!built || !counted) {
             std::vector<AttrKey>().swap(attrSeed);
             rseedGlobal = savedSeed;
             attrSeedTotal = savedTotal;
             initStep = savedStep;
             pm = savedModel;
-            printf("The seed list of %d builds does not fit in memory: try a smaller seedmax\n", attrSeedMax);
+            if (!counted)
+                printf(
+                    "The search space holds more than %lld builds: list fewer candidate gears or filter out "
+                    "auras with AURAFILTER\n",
+                    static_cast<long long>(kMaxSeedSpace));
+            else
+                printf("The seed list of %d builds does not fit in memory: try a smaller seedmax\n",
+                       attrSeedMax);
             return false;
         }
     }
-    const int64_t billion = 1000000000;
-    if (attrSeedTotal < billion)
-        printf("Attribute seed count = %d\n", static_cast<int>(attrSeedTotal));
-    else
-        printf("Attribute seed count = %d%09d\n", static_cast<int>(attrSeedTotal / billion),
-               static_cast<int>(attrSeedTotal % billion));
-    if (attrSeedMax < attrSeedTotal)
-        printf("Attribute seed count reduced to %d(%.2lf%%)\n", attrSeedMax,
-               attrSeedMax * 100.0 / static_cast<double>(attrSeedTotal));
+    printSeedCount(attrSeedTotal, attrSeedMax);
     return true;
+}
+
+bool seedSpaceSize(const int64_t sizes[6], int64_t& total) {
+    int64_t product = 1;
+    for (int i = 0; i < 6; ++i)
+        if (__builtin_mul_overflow(product, sizes[i], &product)) return false;
+    total = product;
+    return true;
+}
+
+void printSeedCount(int64_t total, int seedMax) {
+    const int64_t billion = 1000000000;
+    if (total < billion)
+        printf("Attribute seed count = %d\n", static_cast<int>(total));
+    else
+        printf("Attribute seed count = %lld%09d\n", static_cast<long long>(total / billion),
+               static_cast<int>(total % billion));
+    if (seedMax < total)
+        printf("Attribute seed count reduced to %d(%.2lf%%)\n", seedMax,
+               seedMax * 100.0 / static_cast<double>(total));
 }
 
 // Every maximal aura set that adds to the user's own: the sets without aura d come before those with it.

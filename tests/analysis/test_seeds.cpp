@@ -462,18 +462,58 @@ TEST_F(Seeds, ReusedListIsNotRebuilt) {
 }
 
 TEST_F(Seeds, LargeTotalPrintedInTwoParts) {
+    struct Case {
+        int64_t total;
+        int seedMax;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {999999999LL, 100000000,
+         "Attribute seed count = 999999999\nAttribute seed count reduced to 100000000(10.00%)\n"},
+        {1000000005LL, 1000000,
+         "Attribute seed count = 1000000005\nAttribute seed count reduced to 1000000(0.10%)\n"},
+        {1234567890123LL, 1000000,
+         "Attribute seed count = 1234567890123\nAttribute seed count reduced to 1000000(0.00%)\n"},
+        // The billions no longer fit an int from here on.
+        {2147483647999999999LL, 1000000,
+         "Attribute seed count = 2147483647999999999\nAttribute seed count reduced to 1000000(0.00%)\n"},
+        {2147483648000000000LL, 1000000,
+         "Attribute seed count = 2147483648000000000\nAttribute seed count reduced to 1000000(0.00%)\n"},
+        {INT64_MAX, 1000000,
+         "Attribute seed count = 9223372036854775807\nAttribute seed count reduced to 1000000(0.00%)\n"},
+    };
     attrSeed.assign(1, AttrKey{});
-    attrSeedTotal = 1234567890123LL;
-    attrSeedMax = 1000000;
-    EXPECT_EQ(build(),
-              "Attribute seed count = 1234567890123\nAttribute seed count reduced to 1000000(0.00%)\n");
-    attrSeedTotal = 1000000005LL;
-    attrSeedMax = 1000000;
-    EXPECT_EQ(build(), "Attribute seed count = 1000000005\nAttribute seed count reduced to 1000000(0.10%)\n");
-    attrSeedTotal = 999999999LL;
-    attrSeedMax = 100000000;
-    EXPECT_EQ(build(),
-              "Attribute seed count = 999999999\nAttribute seed count reduced to 100000000(10.00%)\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        attrSeedTotal = c.total;
+        attrSeedMax = c.seedMax;
+        EXPECT_EQ(build(), c.lines);
+    }
+}
+
+// The space's size is counted in 64 bits: up to the largest signed value, and refused beyond it.
+TEST(SeedSpace, SizeUpToTheLargest64BitValue) {
+    struct Case {
+        int64_t sizes[6];
+        bool counted;
+        int64_t total;
+    };
+    const Case cases[] = {
+        {{254, 254, 254, 254, 4368, 1067860}, false, 0},  // beyond 2^64 too
+        // 2^63 - 1 = 7^2 x 73 x 127 x 337 x 92737 x 649657.
+        {{49, 73, 127, 337, 92737, 649657}, true, INT64_MAX},
+        {{2147483648LL, 2147483648LL, 2, 1, 1, 1}, false, 0},
+        {{221, 221, 221, 221, 4368, 1067860}, false, 0},
+        {{181, 181, 181, 181, 4368, 1067860}, true, 5006235184165750080LL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizes[0]);
+        int64_t total = -1;
+        EXPECT_EQ(seedSpaceSize(c.sizes, total), c.counted);
+        if (c.counted) {
+            EXPECT_EQ(total, c.total);
+        }
+    }
 }
 
 }  // namespace

@@ -91,6 +91,63 @@ TEST(SearchResults, EqualOnRepeatAndOnAnyNumberOfThreads) {
     EXPECT_EQ(battleTrace(again.out), firstBattle);
 }
 
+// A MO of level 5 with 11 free points and seven free aura slots within the budget 400, and `spare`
+// candidates in each of its four empty gear slots: C(16, 5) = 4368 grid points, 1067860 aura sets and
+// spare^4 gear choices.
+std::string bigSpaceConfig(int spare) {
+    std::string text =
+        "400\nMO 5 0 7 0\n5 1 1 1 1 1\nNONE\nNONE\nNONE\nNONE\n0\nNPC\nMU2 1 0\nENDNPC\nGEAR\n";
+    for (const char* type : {"SWORD", "GLOVES", "PLATE", "SCARF"})
+        for (int level = 1; level <= spare; ++level)
+            text += std::string(type) + " " + std::to_string(level) + " 100 100 100 100 0\n";
+    return text + "ENDGEAR\nEND\n";
+}
+
+// The seed count of every space that the search counts in, printed whole; a larger space refused in
+// one line, after which the session goes on.
+TEST(SearchResults, SeedCountOfEverySpaceUpTo64Bits) {
+    const std::string refused =
+        "The search space holds more than 9223372036854775807 builds: list fewer candidate gears or filter "
+        "out "
+        "auras with AURAFILTER\n";
+    struct Case {
+        int spare;
+        std::string lines;  // what the search prints from its seed count on, up to its time
+    };
+    const Case cases[] = {
+        // 4368 x 180^4 x 1067860 and 4368 x 181^4 x 1067860: above 2^31 x 10^9, below 2^63.
+        {180, "Attribute seed count = 4896513645004800000\nAttribute seed count reduced to 10(0.00%)\n"},
+        {181, "Attribute seed count = 5006235184165750080\nAttribute seed count reduced to 10(0.00%)\n"},
+        // 4368 x 220^4 x 1067860 lies between 2^63 and 2^64, 4368 x 254^4 x 1067860 above 2^64.
+        {220, refused},
+        {254, refused},
+    };
+    const std::string dir = makeTempDir("quelm-space-");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spare);
+        const std::string config = dir + "/space" + std::to_string(c.spare) + ".in";
+        ASSERT_TRUE(writeFile(config, bigSpaceConfig(c.spare)));
+        for (std::vector<std::string> argv : allCommands()) {
+            SCOPED_TRACE(argv.back());
+            const bool windows = isWindowsCommand(argv);
+            argv.push_back(config);
+            const RunResult run = runProgram(argv, "seedmax 10\ntests 1\nanpc\nthreads 2\nq\n", "", 300);
+            ASSERT_FALSE(run.timedOut);
+            EXPECT_EQ(run.status, 0);
+            const std::string out = windows ? fromWindowsText(run.out, nullptr) : run.out;
+            const size_t at = out.find("Attribute seed count = ");
+            const size_t from = at != std::string::npos ? at : out.find("The search space");
+            ASSERT_NE(from, std::string::npos) << out;
+            EXPECT_EQ(out.substr(from, c.lines.size()), c.lines);
+            // A refused search evaluates nothing; the next command runs.
+            EXPECT_EQ(out.find("Attribute Result:") == std::string::npos, c.lines == refused);
+            EXPECT_NE(out.find("Number of threads for calculation: 2\n", from), std::string::npos);
+        }
+        std::remove(config.c_str());
+    }
+    rmdir(dir.c_str());
+}
+
 // The statistics block that start-up prints, up to the empty line before the version.
 std::string startupStats(const std::string& out) {
     return out.substr(0, out.find("\nVersion"));

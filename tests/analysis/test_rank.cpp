@@ -422,24 +422,32 @@ struct RankMemoryTest : RankTest {
     }
 };
 
+// The points and the pairs as a session's first ranking finds them: no memory held.
+void releaseRankMemory() {
+    RankPointList().swap(rankPoints);
+    rankTasks.release();
+}
+
 TEST_F(RankMemoryTest, PairsThatDoNotFitAreRefusedInOneLineAndTheNextRankingRuns) {
-    // 40 PCs of every side: 30 x 30 + 40 pairs fill many nodes of the queue and grow its map.
+    // 40 PCs of every side: 30 x 30 + 40 pairs.
     std::vector<PcEntry> pcs;
     for (int i = 0; i < 40; ++i)
         pcs.push_back({i % 4 == 1 ? 1 : i % 4 == 2 ? 2 : 3, "", i % 3 ? harmless() : killer()});
     configure(pcs, harmless());
     numThreads = 2;
-    // The queue keeps its map from one ranking to the next: the allocations are counted from there.
+    // A ranking keeps its memory for the next one: the allocations are counted from none held.
     const std::string table = captureStdout(calcRank);
+    releaseRankMemory();
     allocationCalls = 0;
     ASSERT_EQ(captureStdout(calcRank), table);
     const size_t calls = allocationCalls;
-    ASSERT_GT(calls, 10u);
+    ASSERT_GE(calls, 2u);  // the points and the pairs
     ASSERT_EQ(createdThreads, 4);
 
-    // Refused at the points, at each node of the pairs and at the last one.
+    // Refused at the points, at the pairs and at whatever comes after them.
     for (size_t k = 1; k <= calls; ++k) {
         SCOPED_TRACE("allocation " + std::to_string(k) + " of " + std::to_string(calls) + " refused");
+        releaseRankMemory();
         allocationCalls = 0;
         allocationFailFrom = k;
         createdThreads = 0;

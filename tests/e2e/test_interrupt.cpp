@@ -223,7 +223,7 @@ TEST(InterruptDrain, WhileThePassRunsOutTheAnswerComesAtOnce) {
 TEST_F(Interrupt, AnIgnoredSignalStaysIgnoredThroughASearch) {
     ASSERT_FALSE(config.empty());
     // A search of a few seconds, then a long win-rate estimate during which the second signal comes.
-    const std::string input = "tests 1000\nseedmax 100\nanpc\ntests 10000000\nb NPC 0\nq\n";
+    const std::string input = "tests 2000\nseedmax 100\nverbose 1\nanpc\ntests 10000000\nb NPC 0\nq\n";
     struct Case {
         const char* name;
         int sig;
@@ -241,13 +241,11 @@ TEST_F(Interrupt, AnIgnoredSignalStaysIgnoredThroughASearch) {
                 "/bin/sh", "-c", std::string(c.ignored ? "trap '' INT TERM && " : "") + "exec \"$@\"", "sh"};
             argv.insert(argv.end(), program.begin(), program.end());
             argv.push_back(config);
+            // The first signal once the search has scored a build, the second once it has ended.
             int sent = 0;
-            long long searchAt = -1;
             const RunResult run = runProgram(argv, input, "", 300, [&](const std::string& out) {
                 if (sent == 0) {
-                    if (searchAt < 0 && out.find("Attribute seed count = ") != std::string::npos)
-                        searchAt = nowMs();
-                    if (searchAt < 0 || nowMs() < searchAt + 300) return 0;
+                    if (out.find(" Best result: ") == std::string::npos) return 0;
                 } else if (sent == 1) {
                     if (out.find("\rTime used: ") == std::string::npos) return 0;
                 } else {

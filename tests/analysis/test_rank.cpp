@@ -20,7 +20,7 @@
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Fixture records whose battles the rules alone decide: nobody has skill or critical chances and
+// Fixture records whose battles leave nothing to chance: nobody has skill or critical chances and
 // nobody has a shield, so every action is a plain hit. At equal speed the attacker acts first.
 
 BStat fighter(int role, int patk, int reduction, int speed = 100) {
@@ -99,7 +99,7 @@ int lockedAliveCount() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Tables worked out from the rules
+// Tables worked out by hand
 
 struct TableCase {
     const char* name;
@@ -296,7 +296,7 @@ TEST_F(RankTest, OneWorkerRunsTheQueueInOrderOnOneSteppedState) {
 
 TEST_F(RankTest, ManyWorkersAddEveryTaskOnce) {
     // With several workers the battles of a task depend on who takes it, but every pair is fought
-    // and added exactly once: the weights of decided-by-rule battles show it.
+    // and added exactly once: the weights of battles that chance cannot change show it.
     configure({{3, "a", killer()}, {3, "b", harmless()}, {3, "c", wall()}, {2, "d", harmless()}}, harmless());
     numThreads = 4;
     numTests = 50;

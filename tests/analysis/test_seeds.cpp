@@ -271,7 +271,7 @@ TEST_F(SeedsSampled, FloydAboveTheGeneratorRange) {
     EXPECT_EQ(rseedGlobal, 564586691);
 }
 
-// The seed list as the rules write it, with a plain set of drawn indexes: Floyd's draws, the
+// The seed list built the plain way, with an ordered set of drawn indexes: Floyd's draws, the
 // shuffle and the decoding of the five-aura space with `extra` candidates in each gear slot.
 struct Reference {
     std::vector<AttrKey> seeds;

@@ -1,6 +1,6 @@
 // Numbers beyond the int range (below -2147483648 or above 2147483647) wherever a number is read:
 // refused with the message that a value out of that place's range gets, or ignored where such a
-// value is ignored. Numbers that fit are read as before, the int limits included.
+// value is ignored. Numbers that fit read as their values, the int limits included.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,7 +116,7 @@ TEST(LargeNumbers, RefusedInTheConfiguration) {
     }
 }
 
-// The same places with the int limits themselves, and leading zeros, read as before.
+// The same places with the int limits themselves, and with leading zeros, read as their values.
 TEST(LargeNumbers, TheIntLimitsFitInTheConfiguration) {
     GlobalsGuard guard;
     struct Case {

@@ -184,7 +184,7 @@ TEST_F(Interrupt, InALaterStageTheBestBuildSoFarIsPrinted) {
 }
 
 // With `seedmax` at most 1000 the whole seed pass is queued at once and the driver waits for it to run
-// out: a Ctrl-C then drops what is still queued instead of evaluating the remaining seeds first.
+// out: a Ctrl-C then drops what is still queued, so the seeds not yet taken are never evaluated.
 TEST(InterruptDrain, WhileThePassRunsOutTheAnswerComesAtOnce) {
     const std::string example = std::string(QUELM_SOURCE_DIR) + "/examples/quelm.in";
     // 500 seeds of about 40 ms each on one worker: the pass would take some 20 s to run out.

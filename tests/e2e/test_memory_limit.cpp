@@ -1,4 +1,4 @@
-// Memory too small for a search: the search says so in one line and the session goes on as before.
+// Memory too small for a search: the search says so in one line and the session goes on.
 // quelm runs under an address-space limit; quelm32 under its emulator gets a small address space of
 // its own, or the same limit when it runs natively. In each session (tests/e2e/limits) a search is
 // refused, a battle is fought and a search with 5 seeds runs. In "seed-list" the 100 million seeds

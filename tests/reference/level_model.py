@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""A second model of the "al" evaluator, written from the game's rules and sharing no code with the
-program: the key's battle seed (CRC-64/Jones of its 20-byte image), the 95% interval, the table of
-win rates per level against MU2 .. HAO2 with its stop rule, the three-state chain of every threshold
-level, and the print-out. The battles are the reference model's (model.py).
+"""A second model of the "al" evaluator, written on its own and sharing no code with the program:
+the key's battle seed (CRC-64/Jones of its 20-byte image), the 95% interval, the table of win rates
+per level against MU2 .. HAO2 with its stop rule, the three-state chain of every threshold level,
+and the print-out. The battles are the reference model's (model.py).
 
 `python3 level_model.py` prints, for each case of CASES, the exact output of the evaluator with its
 print flag set; the C++ tests of the evaluator hold these texts.
@@ -49,7 +49,7 @@ def key_seed(image):
 
 
 def ci(k, n):
-    """The 95% Wilson interval of k successes in n > 0 trials, in the order the rules give."""
+    """The 95% Wilson interval of k successes in n > 0 trials, each operation in the program's order."""
     p = k / n
     radicand = float(4 * n) * p * (1 - p) + Z2
     spread = Z * math.sqrt(radicand)

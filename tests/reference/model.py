@@ -9,7 +9,8 @@ Usage: python3 model.py SCENARIO_FILE   (prints the full trace of every scenario
 
 Arithmetic follows the C++ engine's: ints are 32-bit and wrap after every +, - and *; integer
 quotients truncate toward zero (0 for a zero divisor); a double is truncated to an int with INT_MIN
-for anything out of range; doubles are computed in exactly the order the rules write them.
+for anything out of range; each double expression is evaluated operation by operation in the
+engine's order, never regrouped.
 """
 
 import sys

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks of the reference model itself, with values worked out by hand from the game's rules."""
+"""Checks of the reference models themselves, with values worked out by hand."""
 
 import os
 import sys
@@ -374,7 +374,7 @@ class Damage(unittest.TestCase):
 
 
 class LevelModel(unittest.TestCase):
-    """The model of the "al" evaluator, on the values the rules work out by hand."""
+    """The model of the "al" evaluator, on values worked out by hand."""
 
     def test_crc_and_key_seed(self):
         self.assertEqual(lm.crc64(b"123456789"), 0xCAA717168609F281)

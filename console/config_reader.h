@@ -6,11 +6,12 @@
 #include <cstdio>
 
 // Reads the configuration file at path (null: "quelm.in") into the configuration globals and the
-// settings. On any error it prints the error and ends the process with exit status -1.
+// settings. The path may name a pipe or a FIFO as well as a file: the same bytes read the same. On
+// any error it prints the error and ends the process with exit status -1.
 void readConfig(const char* path);
 
-// Reads a whole configuration from an open file. On an error it prints the message line(s) and
-// returns false, the globals then partly filled.
+// Reads a whole configuration from an open file, from where the file stands. On an error it prints
+// the message line(s) and returns false, the globals then partly filled.
 bool loadConfig(FILE* file);
 
 // Puts the settings and the configuration globals back to their values before any configuration.

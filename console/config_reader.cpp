@@ -193,6 +193,13 @@ FILE* openConfigFile(const char* path) {
     return file;
 }
 
+// Some Windows editors begin a UTF-8 file with its byte-order mark, EF BB BF. Only the first three
+// bytes of the file can be one; anywhere else those bytes are read as any others.
+void skipByteOrderMark(ConfigSource& file) {
+    if (file.get() == 0xEF && file.get() == 0xBB && file.get() == 0xBF) return;
+    file.seek(0);
+}
+
 // A pipe, a FIFO or a terminal is read to its end once its configuration has ended, as if it had been
 // read whole first: what follows "END" is nobody's commands. A file that can seek is left where it is.
 void readToEnd(FILE* file) {
@@ -206,6 +213,7 @@ void readToEnd(FILE* file) {
 bool loadConfig(FILE* file) {
     resetTokenReader();
     ConfigSource source(file);
+    skipByteOrderMark(source);
     bool ok = readAll(source);
     lastPc = nullptr;
     if (!ok && tokenTooLong())

@@ -10,8 +10,9 @@
 // any error it prints the error and ends the process with exit status -1.
 void readConfig(const char* path);
 
-// Reads a whole configuration from an open file, from where the file stands. On an error it prints
-// the message line(s) and returns false, the globals then partly filled.
+// Reads a whole configuration from an open file, from where the file stands; a UTF-8 byte-order mark
+// there is skipped. On an error it prints the message line(s) and returns false, the globals then
+// partly filled.
 bool loadConfig(FILE* file);
 
 // Puts the settings and the configuration globals back to their values before any configuration.

@@ -83,6 +83,8 @@ TEST_F(ConfigPipe, ReadsAsTheSameFileReadByItsName) {
          "Error reading NPC enemy data\n"},
         {"the end inside a record", kUser + "PC\nLIN_x 30 0 1 0 20 20", "q\n", 255,
          "Error reading PC enemy data\n"},
+        {"a byte-order mark", "\xEF\xBB\xBF" + example, "q\n", 0,
+         "Role                   : MO\nLevel                  : 120\n"},
         // The rest of the pipe is the configuration's too: none of it is read as commands.
         {"much text after END", example + afterEnd, "q\n", 0,
          "Role                   : MO\nLevel                  : 120\n"},

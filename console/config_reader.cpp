@@ -201,7 +201,8 @@ void skipByteOrderMark(ConfigSource& file) {
 }
 
 // A pipe, a FIFO or a terminal is read to its end once its configuration has ended, as if it had been
-// read whole first: what follows "END" is nobody's commands. A file that can seek is left where it is.
+// read whole first: nothing after "END" is left in it to be read as commands, as it would be where the
+// configuration comes through /dev/stdin. A file that can seek is left where it is.
 void readToEnd(FILE* file) {
     if (ftell(file) >= 0) return;
     char rest[4096];

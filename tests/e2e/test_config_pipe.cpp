@@ -1,14 +1,15 @@
 // A configuration that comes through a pipe or a FIFO prints what the same file read by its name
 // prints, byte for byte, with the same exit status. The FIFO is written by a child of the shell while
 // the program reads its commands from standard input; every program runs it, the Windows ones under
-// wine too. Through /dev/stdin the pipe is standard input itself, so that session has no commands;
-// wine opens a path in its server, whose /dev/stdin is not the program's, so only quelm and quelm32
-// read one.
+// wine too. Through /dev/stdin the pipe is standard input itself, so that session has no commands.
+// Only quelm and quelm32 run that way: wine's server opens the files of a Windows program, and the
+// /dev/stdin it opens is its own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 

@@ -24,14 +24,14 @@ bool fail(const char* message) {
     return false;
 }
 
-bool readIntIn(FILE* file, int lo, int hi, int& value) {
+bool readIntIn(ConfigSource& file, int lo, int hi, int& value) {
     int v;
     if (!readInt(file, v) || v < lo || v > hi) return false;
     value = v;
     return true;
 }
 
-bool readUser(FILE* file) {
+bool readUser(ConfigSource& file) {
     if (!readIntIn(file, 0, kMaxAuraBudget, auraMax)) return fail("Error reading aura data");
     lastPc = nullptr;
     Player user{};
@@ -46,17 +46,17 @@ bool readUser(FILE* file) {
     return true;
 }
 
-bool sectionEnds(FILE* file, const char* keyword) {
+bool sectionEnds(ConfigSource& file, const char* keyword) {
     return readToken(file) && strcmp(buf, keyword) == 0;
 }
 
-bool readNpcSection(FILE* file) {
+bool readNpcSection(ConfigSource& file) {
     NonPlayer npc;
     while (readNonPlayer(file, npc)) npcEnemy.push_back(npc);
     return sectionEnds(file, "ENDNPC") || fail("Error reading NPC enemy data");
 }
 
-bool readPcSection(FILE* file) {
+bool readPcSection(ConfigSource& file) {
     lastPc = nullptr;
     for (;;) {
         Player pc{};
@@ -69,7 +69,7 @@ bool readPcSection(FILE* file) {
     return sectionEnds(file, "ENDPC") || fail("Error reading PC enemy data");
 }
 
-bool readGearSection(FILE* file) {
+bool readGearSection(ConfigSource& file) {
     Gear gear;
     while (readGear(file, gear)) {
         if (gear.type == GEAR_NONE) return fail("Error reading extra gear data");
@@ -82,7 +82,7 @@ bool readGearSection(FILE* file) {
 
 // Caps for the attribute search. 0 or anything from totalAttr - 4 up means "no cap"; a cap below the
 // user's own value would make the user's build unreachable.
-bool readMaxAttr(FILE* file) {
+bool readMaxAttr(ConfigSource& file) {
     int caps[6];
     long long sum = 0;
     for (int i = 0; i < 6; ++i) {
@@ -97,7 +97,7 @@ bool readMaxAttr(FILE* file) {
     return true;
 }
 
-bool readAuraFilter(FILE* file) {
+bool readAuraFilter(ConfigSource& file) {
     if (!readToken(file)) return false;
     int added = 0;
     char* cursor = nullptr;
@@ -111,48 +111,51 @@ bool readAuraFilter(FILE* file) {
 }
 
 // One number, or two, handed to the setting's setter.
-bool readSetting(FILE* file, const IntSetting& setting) {
+bool readSetting(ConfigSource& file, const IntSetting& setting) {
     int v;
     return readInt(file, v) && setInt(setting, v);
 }
 
-bool readPair(FILE* file, bool (*set)(int, int)) {
+bool readPair(ConfigSource& file, bool (*set)(int, int)) {
     int a, b;
     return readInt(file, a) && readInt(file, b) && set(a, b);
 }
 
-bool readCiTest(FILE* file) {
+bool readCiTest(ConfigSource& file) {
     double v;
     return readDouble(file, v) && setCiTest(v);
 }
 
-bool readVerbose(FILE* file) {
+bool readVerbose(ConfigSource& file) {
     int v;
     return readInt(file, v) && setVerbose(v);
 }
 
 struct Setting {
     const char* keyword;
-    bool (*read)(FILE*);
+    bool (*read)(ConfigSource&);
     const char* error;
 };
 
 const Setting settings[] = {
-    {"THREADS", [](FILE* f) { return readSetting(f, kNumThreads); }, "Error reading THREADS setting"},
-    {"TESTS", [](FILE* f) { return readSetting(f, kNumTests); }, "Error reading TESTS setting"},
+    {"THREADS", [](ConfigSource& f) { return readSetting(f, kNumThreads); }, "Error reading THREADS setting"},
+    {"TESTS", [](ConfigSource& f) { return readSetting(f, kNumTests); }, "Error reading TESTS setting"},
     {"CITEST", readCiTest, "Error reading CITEST setting"},
-    {"STARTLEVEL", [](FILE* f) { return readSetting(f, kStartLevel); }, "Error reading STARTLEVEL setting"},
-    {"REDUCERATE", [](FILE* f) { return readPair(f, setReduceRate); }, "Error reading REDUCERATE setting"},
-    {"PCWEIGHT", [](FILE* f) { return readPair(f, setPcWeight); }, "Error reading PCWEIGHT setting"},
+    {"STARTLEVEL", [](ConfigSource& f) { return readSetting(f, kStartLevel); },
+     "Error reading STARTLEVEL setting"},
+    {"REDUCERATE", [](ConfigSource& f) { return readPair(f, setReduceRate); },
+     "Error reading REDUCERATE setting"},
+    {"PCWEIGHT", [](ConfigSource& f) { return readPair(f, setPcWeight); }, "Error reading PCWEIGHT setting"},
     {"MAXATTR", readMaxAttr, "Error reading MAXATTR setting"},
-    {"SEEDMAX", [](FILE* f) { return readSetting(f, kAttrSeedMax); }, "Error reading SEEDMAX setting"},
+    {"SEEDMAX", [](ConfigSource& f) { return readSetting(f, kAttrSeedMax); },
+     "Error reading SEEDMAX setting"},
     {"AURAFILTER", readAuraFilter, "Error reading AURAFILTER setting"},
-    {"DEFENDER", [](FILE* f) { return readSetting(f, kDefMode); }, "Error reading DEFENDER setting"},
+    {"DEFENDER", [](ConfigSource& f) { return readSetting(f, kDefMode); }, "Error reading DEFENDER setting"},
     {"VERBOSE", readVerbose, "Error reading VERBOSE setting"},
 };
 
 // One entry of the section loop, its keyword in buf. Sets `ended` for "END" or a number.
-bool readEntry(FILE* file, bool& ended) {
+bool readEntry(ConfigSource& file, bool& ended) {
     if (strcmp(buf, "NPC") == 0) return readNpcSection(file);
     if (strcmp(buf, "PC") == 0) return readPcSection(file);
     if (strcmp(buf, "GEAR") == 0) return readGearSection(file);
@@ -171,7 +174,7 @@ bool readEntry(FILE* file, bool& ended) {
     return false;
 }
 
-bool readAll(FILE* file) {
+bool readAll(ConfigSource& file) {
     if (!readUser(file)) return false;
     for (bool ended = false; !ended;) {
         if (!readToken(file)) return !tokenTooLong();
@@ -191,11 +194,29 @@ FILE* openConfigFile(const char* path) {
     return file;
 }
 
+// Some Windows editors begin a UTF-8 file with its byte-order mark, EF BB BF. Only the first three
+// bytes of the file can be one; anywhere else those bytes are read as any others.
+void skipByteOrderMark(ConfigSource& file) {
+    if (file.get() == 0xEF && file.get() == 0xBB && file.get() == 0xBF) return;
+    file.seek(0);
+}
+
+// A pipe, a FIFO or a terminal is read to its end once its configuration has ended, as if it had been
+// read whole first: nothing after "END" is left in it to be read as commands, as it would be where the
+// configuration comes through /dev/stdin. A file that can seek is left where it is.
+void readToEnd(FILE* file) {
+    if (ftell(file) >= 0) return;
+    char rest[4096];
+    while (fread(rest, 1, sizeof rest, file) == sizeof rest) continue;
+}
+
 }  // namespace
 
 bool loadConfig(FILE* file) {
     resetTokenReader();
-    bool ok = readAll(file);
+    ConfigSource source(file);
+    skipByteOrderMark(source);
+    bool ok = readAll(source);
     lastPc = nullptr;
     if (!ok && tokenTooLong())
         printf("Error: token longer than %d characters in config file\n", kBufSize - 1);
@@ -218,6 +239,7 @@ void readConfig(const char* path) {
         exit(-1);
     }
     bool ok = loadConfig(file);
+    if (ok) readToEnd(file);
     fclose(file);
     if (!ok) exit(-1);
 }

@@ -6,15 +6,17 @@
 #include <cstdio>
 
 // Reads the configuration file at path (null: "quelm.in") into the configuration globals and the
-// settings. On any error it prints the error and ends the process with exit status -1.
+// settings. The path may name a pipe or a FIFO as well as a file: the same bytes read the same. On
+// any error it prints the error and ends the process with exit status -1.
 void readConfig(const char* path);
 
 // Ends the process as a configuration error does, with one line saying that the configuration does not
 // fit in memory. Needs no memory of its own, so an allocation that failed can call it.
 [[noreturn]] void configurationOutOfMemory();
 
-// Reads a whole configuration from an open file. On an error it prints the message line(s) and
-// returns false, the globals then partly filled.
+// Reads a whole configuration from an open file, from where the file stands; a UTF-8 byte-order mark
+// there is skipped. On an error it prints the message line(s) and returns false, the globals then
+// partly filled.
 bool loadConfig(FILE* file);
 
 // Puts the settings and the configuration globals back to their values before any configuration.

@@ -32,8 +32,8 @@ bool getNpcRolePrefix(char* token, int& type, int& prefix) {
     return true;
 }
 
-bool readNonPlayer(FILE* file, NonPlayer& npc) {
-    long start;
+bool readNonPlayer(ConfigSource& file, NonPlayer& npc) {
+    size_t start;
     if (!readRecordStart(file, start)) return refuseRecord(file, start);
     NonPlayer read{};
     if (!getNpcRolePrefix(buf, read.type, read.prefix)) return refuseRecord(file, start);
@@ -44,8 +44,8 @@ bool readNonPlayer(FILE* file, NonPlayer& npc) {
     return true;
 }
 
-bool readGear(FILE* file, Gear& gear) {
-    long start;
+bool readGear(ConfigSource& file, Gear& gear) {
+    size_t start;
     if (!readRecordStart(file, start)) return refuseRecord(file, start);
     Gear read{};
     read.type = nameIndex(buf, gearName);

@@ -54,7 +54,7 @@ void applyLevelComment() {
     const_cast<BStat*>(pc->fixedStat)->level = level;  // allocated writable by newFixedStat
 }
 
-bool readWish(FILE* file, uint8_t wish[kWishCount]) {
+bool readWish(ConfigSource& file, uint8_t wish[kWishCount]) {
     for (int i = 0; i < kWishCount; ++i) {
         int v;
         if (!readInt(file, v) || v < 0 || v > wishMax[i]) return false;
@@ -64,7 +64,7 @@ bool readWish(FILE* file, uint8_t wish[kWishCount]) {
 }
 
 // The pairs after "AMULET" up to "ENDAMULET". A point kind may be given again only while it is 0.
-bool readAmulet(FILE* file, uint8_t amulet[kAmuletCount]) {
+bool readAmulet(ConfigSource& file, uint8_t amulet[kAmuletCount]) {
     for (;;) {
         if (!readToken(file)) return false;
         if (strcmp(buf, "ENDAMULET") == 0) return true;
@@ -77,7 +77,7 @@ bool readAmulet(FILE* file, uint8_t amulet[kAmuletCount]) {
 }
 
 // The optional WISH and AMULET blocks; buf holds the token after them on success.
-bool readWishAmulet(FILE* file, uint8_t wish[kWishCount], uint8_t amulet[kAmuletCount]) {
+bool readWishAmulet(ConfigSource& file, uint8_t wish[kWishCount], uint8_t amulet[kAmuletCount]) {
     memset(wish, 0, kWishCount);
     memset(amulet, 0, kAmuletCount);
     if (strcmp(buf, "WISH") == 0 && (!readWish(file, wish) || !readToken(file))) return false;
@@ -86,7 +86,7 @@ bool readWishAmulet(FILE* file, uint8_t wish[kWishCount], uint8_t amulet[kAmulet
 }
 
 // The build form, from the level token in buf on.
-bool readBuild(FILE* file, Player& pc) {
+bool readBuild(ConfigSource& file, Player& pc) {
     if (!parseIntArg(buf, pc.level)) return false;
     if (!readInt(file, pc.power) || !readInt(file, pc.auraSlots) || !readInt(file, pc.attrBonus))
         return false;
@@ -124,7 +124,7 @@ bool readBuild(FILE* file, Player& pc) {
 }
 
 // The statistics form, after "STAT".
-bool readStatistics(FILE* file, Player& pc) {
+bool readStatistics(ConfigSource& file, Player& pc) {
     BStat* s = newFixedStat();
     pc.fixedStat = s;
     if (!readToken(file) || !readWishAmulet(file, s->wish, s->amulet)) return false;
@@ -212,8 +212,8 @@ bool readStatistics(FILE* file, Player& pc) {
 
 }  // namespace
 
-bool readPlayer(FILE* file, Player& pc) {
-    long start;
+bool readPlayer(ConfigSource& file, Player& pc) {
+    size_t start;
     if (!readRecordStart(file, start, applyLevelComment)) return refuseRecord(file, start);
 
     pc.sides = 3;

@@ -7,8 +7,7 @@
 // themselves, kept in a BStat of the record's own.
 #pragma once
 
-#include <cstdio>
-
+#include "console/config_source.h"
 #include "engine/records.h"
 
 // The PC record stored last by the configuration reader, or null. A comment line right after a
@@ -23,4 +22,4 @@ inline int attributeTotal(int level, int attrBonus) {
 
 // Reads one PC record into player, whose alias the caller leaves empty. On failure the file goes
 // back to the record start and false is returned; some failures print a line of their own first.
-bool readPlayer(FILE* file, Player& player);
+bool readPlayer(ConfigSource& file, Player& player);

@@ -1,6 +1,8 @@
 #include "console/tokens.h"
 
 #include <cstdarg>
+#include <cstdio>
+#include <string>
 
 #include "engine/input.h"
 #include "engine/number_text.h"
@@ -13,22 +15,18 @@ bool isBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-int skipBlanks(FILE* file) {
+int skipBlanks(ConfigSource& file) {
     int c;
-    do c = getc(file);
+    do c = file.get();
     while (c != EOF && isBlank(c));
     return c;
 }
 
-// Leaves the character that ended a token or a number for the next read, so that a comment's line
-// still ends at its own line feed.
-void putBack(int c, FILE* file) {
-    if (c != EOF) ungetc(c, file);
-}
-
 }  // namespace
 
-bool readToken(FILE* file) {
+// The character that ends a token or a number is given back for the next read, so that a comment's
+// line still ends at its own line feed.
+bool readToken(ConfigSource& file) {
     if (refused) return false;
     int c = skipBlanks(file);
     if (c == EOF) return false;
@@ -40,31 +38,50 @@ bool readToken(FILE* file) {
             return false;
         }
         buf[length++] = static_cast<char>(c);
-        c = getc(file);
+        c = file.get();
     }
     buf[length] = '\0';
-    putBack(c, file);
+    file.putBack(c);
     return true;
 }
 
-bool readInt(FILE* file, int& value) {
+bool readInt(ConfigSource& file, int& value) {
     if (refused) return false;
     int c = skipBlanks(file);
-    const auto next = [file] { return getc(file); };
+    const auto next = [&file] { return file.get(); };
     const bool read = scanInt(c, next, value) == IntScan::Fits;
-    putBack(c, file);
+    file.putBack(c);
     return read;
 }
 
-bool readDouble(FILE* file, double& value) {
+// A number never runs past white space or a NUL byte, so sscanf on the text up to there, with the
+// blank that ends it, takes what fscanf takes from the file: both are the C library's one conversion.
+bool readDouble(ConfigSource& file, double& value) {
     if (refused) return false;
-    return fscanf(file, "%lf", &value) == 1;
+    int c = skipBlanks(file);
+    if (c == EOF) return false;
+    const size_t start = file.tell() - 1;
+    std::string text;
+    while (c != EOF && c != '\0' && !isBlank(c)) {
+        text += static_cast<char>(c);
+        c = file.get();
+    }
+    if (isBlank(c)) text += static_cast<char>(c);
+    double read;
+    int taken = 0;
+    if (sscanf(text.c_str(), "%lf%n", &read, &taken) != 1) {
+        file.seek(start);
+        return false;
+    }
+    file.seek(start + taken);
+    value = read;
+    return true;
 }
 
-void skipRestOfLine(FILE* file) {
+void skipRestOfLine(ConfigSource& file) {
     int length = 0;
     while (length < kBufSize - 1) {
-        int c = getc(file);
+        int c = file.get();
         if (c == EOF) break;
         buf[length++] = static_cast<char>(c);
         if (c == '\n') break;
@@ -72,12 +89,12 @@ void skipRestOfLine(FILE* file) {
     buf[length] = '\0';
 }
 
-bool readRecordStart(FILE* file, long& start, void (*onCommentLine)()) {
-    start = ftell(file);
+bool readRecordStart(ConfigSource& file, size_t& start, void (*onCommentLine)()) {
+    start = file.tell();
     if (!readToken(file)) return false;
     while (isComment(buf)) {
         skipRestOfLine(file);
-        start = ftell(file);
+        start = file.tell();
         if (onCommentLine != nullptr) onCommentLine();
         if (!readToken(file)) return false;
     }

@@ -5,30 +5,36 @@
 #include <string>
 
 #include "console/config_reader.h"
+#include "console/config_source.h"
 #include "console/tokens.h"
 #include "tests/support/capture.h"
 
-// A text opened as a file with byte positions, as the record readers need.
+// The text as a file open for reading; the text must outlive the file.
+inline FILE* openText(std::string& text) {
+    static char none[1];
+    return fmemopen(text.empty() ? none : &text[0], text.size(), "r");
+}
+
+// A text opened as a file, read by the record readers as the configuration reader reads its file.
 class TextFile {
   public:
-    explicit TextFile(const std::string& text) : text_(text) {
-        static char none[1];
-        file_ = fmemopen(text_.empty() ? none : &text_[0], text_.size(), "r");
+    explicit TextFile(const std::string& text) : text_(text), file_(openText(text_)), source_(file_) {
         resetTokenReader();
     }
     ~TextFile() { fclose(file_); }
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    FILE* get() const { return file_; }
-    long pos() const { return ftell(file_); }
+    ConfigSource& get() { return source_; }
+    size_t pos() const { return source_.tell(); }
 
     // The next token, or "<end>" when there is none.
-    std::string next() const { return readToken(file_) ? std::string(buf) : std::string("<end>"); }
+    std::string next() { return readToken(source_) ? std::string(buf) : std::string("<end>"); }
 
   private:
     std::string text_;
     FILE* file_;
+    ConfigSource source_;
 };
 
 // What reading a whole configuration gave: whether it was accepted, and what it printed.
@@ -47,9 +53,11 @@ struct TextCase {
 // Reads the text as a configuration, every setting and configuration global reset first.
 inline Loaded loadText(const std::string& text) {
     resetConfig();
-    TextFile file(text);
+    std::string bytes = text;
+    FILE* file = openText(bytes);
     Loaded result{false, ""};
-    result.out = captureStdout([&] { result.ok = loadConfig(file.get()); });
+    result.out = captureStdout([&] { result.ok = loadConfig(file); });
+    fclose(file);
     return result;
 }
 

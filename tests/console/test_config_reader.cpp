@@ -9,6 +9,7 @@
 #include "console/settings.h"
 #include "engine/tables.h"
 #include "tests/console/config_text.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -103,6 +104,41 @@ TEST(Config, BeginningAndEnd) {
         {"100\nMO", false, "Error: EOF after PC role name\nError reading user player data\n"},
         {"100\n" + kStatPc, false, "Error: Cannot use STAT mode for player's PC\n"},
     });
+}
+
+// Some Windows editors save a UTF-8 file with its byte-order mark: one mark as the file's first three
+// bytes is skipped. Anywhere else, a second one too, those bytes are read as any others.
+TEST(Config, AByteOrderMarkBeginningTheFileIsSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string example = readFile(std::string(QUELM_SOURCE_DIR) + "/examples/quelm.in");
+    ASSERT_FALSE(example.empty());
+    runCases({
+        {bom + withUser("NPC MU 10 1 ENDNPC\n"), true, ""},
+        {bom + "0\n" + kUserPc, true, ""},
+        {bom, false, "Error reading aura data\n"},
+        {bom + "// budget\n100\n" + kUserPc, false, "Error reading aura data\n"},
+        {bom + bom + withUser(""), false, "Error reading aura data\n"},
+        {"\xEF\xBB" + withUser(""), false, "Error reading aura data\n"},
+        {"\xEF\xBB 100\n" + std::string(kUserPc), false, "Error reading aura data\n"},
+        {" " + bom + withUser(""), false, "Error reading aura data\n"},
+        {"\n" + bom + withUser(""), false, "Error reading aura data\n"},
+        {"100\n" + bom + kUserPc, false,
+         "Error: Unknown PC role name: \xEF\xBB\xBFMO\nError reading user player data\n"},
+        {withUser("NPC\n" + bom + "MU 10 1\nENDNPC\n"), false, "Error reading NPC enemy data\n"},
+        {withUser(bom + "END"), false,
+         "Invalid section name \"\xEF\xBB\xBF"
+         "END\" in config file\n"},
+        {withUser("// a comment " + bom + "\n"), true, ""},
+    });
+
+    Loaded plain = loadText(example);
+    ASSERT_TRUE(plain.ok) << plain.out;
+    Loaded marked = loadText(bom + example);
+    EXPECT_TRUE(marked.ok);
+    EXPECT_EQ(marked.out, "");
+    EXPECT_EQ(auraMax, 160);
+    EXPECT_EQ(npcEnemy.size(), 5u);
+    EXPECT_EQ(pcEnemy.size(), 3u);
 }
 
 TEST(Config, NpcSections) {

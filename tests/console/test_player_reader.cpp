@@ -76,7 +76,7 @@ void runCases(const std::vector<TextCase>& cases) {
         } else {
             // Refused: the caller reads the record's first token again; comment lines stay read.
             TextFile f(c.text);
-            long start;
+            size_t start;
             EXPECT_EQ(r.next, readRecordStart(f.get(), start) ? std::string(buf) : "<end>");
         }
     }

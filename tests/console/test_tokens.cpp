@@ -20,7 +20,7 @@ TEST(Tokens, SplitAtEveryKindOfWhiteSpace) {
 TEST(Tokens, TheCharacterAfterATokenIsLeftInTheFile) {
     TextFile f("abc\nrest");
     EXPECT_EQ(f.next(), "abc");
-    EXPECT_EQ(f.pos(), 3);
+    EXPECT_EQ(f.pos(), 3u);
     skipRestOfLine(f.get());
     EXPECT_STREQ(buf, "\n");
     EXPECT_EQ(f.next(), "rest");
@@ -107,6 +107,87 @@ TEST(Tokens, DecimalsReadAsPercentLf) {
     }
 }
 
+// Whatever fscanf's "%lf" makes of a text, the reader makes of it too: the same value, and the same
+// characters taken, so that the file goes on from the same byte.
+TEST(Tokens, DecimalsTakeWhatFscanfTakes) {
+    const std::string texts[] = {"0.5 x",
+                                 "0x10END",
+                                 "0X1P-2",
+                                 "0x1p3",
+                                 "0x1p",
+                                 "0x1p+ 5",
+                                 "0x1.8px",
+                                 "0x.p1",
+                                 "0xp1",
+                                 "0x",
+                                 "0x g",
+                                 "00x1",
+                                 "1e",
+                                 "1e ",
+                                 "1e+THREADS",
+                                 "1e- 2",
+                                 "1ex",
+                                 "1.e+",
+                                 "1e1e1",
+                                 "1p3",
+                                 "1,5",
+                                 "1..2",
+                                 "-.e1",
+                                 ".",
+                                 ".5",
+                                 "5.",
+                                 "+.5e+1x",
+                                 "-0",
+                                 "inf",
+                                 "INFINITY x",
+                                 "infx",
+                                 "infinit",
+                                 "in",
+                                 "nan",
+                                 "nan(123)",
+                                 "nanx",
+                                 "-inf",
+                                 "+nan",
+                                 "1e99999",
+                                 "-1e400",
+                                 "1e-400",
+                                 "4.9e-324",
+                                 "2.4703282292062327e-324",
+                                 "0x1.fffffffffffffp1023",
+                                 "1" + std::string(400, '0') + " 2",
+                                 std::string(10000, '0') + "1 x",
+                                 "\v1\f2",
+                                 "  \n 0.25\r\nnext",
+                                 std::string("1\0 2", 4),
+                                 std::string("1e\0", 3),
+                                 std::string("\0", 1),
+                                 "\xef\xbb\xbf"
+                                 "1",
+                                 "1\xa0",
+                                 "x1",
+                                 "",
+                                 "   "};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        std::string copy = text;
+        FILE* file = openText(copy);
+        double wanted = -7;
+        const bool wantedOk = fscanf(file, "%lf", &wanted) == 1;
+        std::string wantedRest;
+        for (int c; (c = getc(file)) != EOF;) wantedRest += static_cast<char>(c);
+        fclose(file);
+
+        TextFile f(text);
+        double value = -7;
+        EXPECT_EQ(readDouble(f.get(), value), wantedOk);
+        if (!wantedOk) continue;
+        EXPECT_EQ(memcmp(&value, &wanted, sizeof value), 0) << value << " " << wanted;
+        std::string rest;
+        for (int c; (c = f.get().get()) != EOF;) rest += static_cast<char>(c);
+        EXPECT_EQ(rest, wantedRest);
+    }
+}
+
 TEST(Tokens, CommentLinesEndAtTheirLineFeed) {
     TextFile f("// a comment\r\nNEXT //x\nLAST");
     EXPECT_EQ(f.next(), "//");
@@ -162,20 +243,20 @@ TEST(Tokens, ATokenOf9999CharactersFitsAndOneMoreIsRefused) {
 
 TEST(Tokens, ARecordStartsAfterItsCommentLines) {
     TextFile f("  // one\n//two\r\n  REC 1");
-    long start = -1;
+    size_t start = 99;
     int comments = 0;
     static int* counter;
     counter = &comments;
     ASSERT_TRUE(readRecordStart(f.get(), start, [] { ++*counter; }));
     EXPECT_STREQ(buf, "REC");
-    EXPECT_EQ(start, 16);  // just after the second comment's line feed
+    EXPECT_EQ(start, 16u);  // just after the second comment's line feed
     EXPECT_EQ(comments, 2);
     EXPECT_FALSE(refuseRecord(f.get(), start));
     EXPECT_EQ(f.next(), "REC");
 
     TextFile g("// only a comment\n");
     EXPECT_FALSE(readRecordStart(g.get(), start));
-    EXPECT_EQ(start, 18);
+    EXPECT_EQ(start, 18u);
 }
 
 TEST(Tokens, CommentTokens) {

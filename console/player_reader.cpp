@@ -18,6 +18,11 @@ namespace {
 
 constexpr int kMaxGrowth = 106800;
 
+// The largest weight. What a PC adds to a weighted sum is at most its weight times the largest PC
+// weight setting (2^31 - 1) times the largest loss margin (2^31 + 1), and at most 2^31 - 1 PCs are
+// summed: the sums stay below 1e280 x 2^93, within the finite range.
+constexpr double kMaxWeight = 1e280;
+
 // The numbers of a STAT-form record and their ranges. Each bound is at least what the field reaches
 // for a build-form PC of the highest level after battle set-up (tests/tools/level_maxima works those
 // figures out), so a STAT record copied from any PC loads; a number beyond its range is refused. A
@@ -248,7 +253,7 @@ bool readPlayer(FILE* file, Player& pc) {
         }
     }
     if (startsWith(buf, "W=") && isNumberDot(buf + 2)) {
-        if (!parseDoubleArg(buf + 2, pc.weight)) {
+        if (!parseDoubleArg(buf + 2, pc.weight) || pc.weight > kMaxWeight) {
             configError("Error: Invalid \"W=\" parameter: %s\n", buf + 2);
             return refuseRecord(file, start);
         }

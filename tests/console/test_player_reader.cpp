@@ -582,6 +582,28 @@ TEST(PcRecord, StatAttacksWithinTheirRanges) {
     }
 }
 
+// A weight is at most 10^280 (a 1 and 280 zeros); a larger one is refused with the weight's message.
+TEST(PcRecord, WeightsUpToTheLargest) {
+    const std::string b = Build().text().substr(2);
+    const std::string top = "1" + std::string(280, '0');
+    const std::string above = "1" + std::string(13, '0') + "1" + std::string(266, '0');  // 10^280 + 10^266
+    const std::string issue = "1" + std::string(305, '0');
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string invalid = "Error: Invalid \"W=\" parameter: ";
+    runCases({
+        {"W=" + top + " MO" + b, true, ""},
+        {"W=" + top + ".4 MO" + b, true, ""},  // read as 10^280 itself
+        {"W=0." + top + " MO" + b, true, ""},
+        {"W=" + above + " MO" + b, false, invalid + above + "\n"},
+        {"W=" + top + "0 MO" + b, false, invalid + top + "0\n"},
+        {"W=" + issue + " MO" + b, false, invalid + issue + "\n"},
+        {"W=" + huge + " MO" + b, false, invalid + huge + "\n"},
+    });
+    Read r = readText("W=" + top + " MO" + b);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.pc.weight, 1e280);
+}
+
 // The level comment reaches the record stored last, through the next record read.
 TEST(PcRecord, LevelCommentAfterAStatRecord) {
     struct Case {

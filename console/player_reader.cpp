@@ -1,5 +1,7 @@
 #include "console/player_reader.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "console/command_line.h"
@@ -15,6 +17,48 @@ Player* lastPc = nullptr;
 namespace {
 
 constexpr int kMaxGrowth = 106800;
+
+// The largest weight. What a PC adds to a weighted sum is at most its weight times the largest PC
+// weight setting (2^31 - 1) times the largest loss margin (2^31 + 1), and at most 2^31 - 1 PCs are
+// summed: the sums stay below 1e280 x 2^93, within the finite range.
+constexpr double kMaxWeight = 1e280;
+
+// The numbers of a STAT-form record and their ranges. Each bound is at least what the field reaches
+// for a build-form PC of the highest level after battle set-up (tests/tools/level_maxima works those
+// figures out), so a STAT record copied from any PC loads; a number beyond its range is refused. A
+// damage reduction only takes away from a blow, so it may be as large as the int range allows. The
+// ranges keep out numbers that no PC has; a battle within them can still leave the int range, as
+// battles of builds of the highest level do (tests/reference/range_check.py finds where).
+constexpr int kMaxStatPhysicalAttack = 30000000;  // digits alone: 0 or more
+constexpr int kMaxStatMagicalAttack = 100000000;
+constexpr int kMaxStatAbsoluteAttack = 400000;
+// The percentage p of "M+p", digits alone: 0 or more.
+constexpr int kMaxStatSplitPercent = 30000;
+
+// The twenty statistics after the attacks, in the order a STAT record gives them.
+struct StatField {
+    int BStat::*field;
+    int lowest;
+    int highest;
+};
+// clang-format off
+const StatField statFields[20] = {
+    {&BStat::pbrcPct, -1000, 1000},                {&BStat::pbrcAdd, -60000, 60000},
+    {&BStat::mbrcPct, -2000, 2000},                {&BStat::mbrcAdd, -80000, 80000},
+    {&BStat::crtBrcPct, -800, 800},                {&BStat::speed, -4000000, 4000000},
+    {&BStat::pdef, -250000, 250000},               {&BStat::pdr, -250000, INT_MAX},
+    {&BStat::mdef, -300000, 300000},               {&BStat::mdr, -250000, INT_MAX},
+    {&BStat::maxHp, -200000000, 200000000},        {&BStat::hpRecoverPct, -500, 500},
+    {&BStat::hpRecoverAdd, -400000, 400000},       {&BStat::maxShield, -500000000, 500000000},
+    {&BStat::shieldRecoverPct, -500, 500},         {&BStat::shieldRecoverAdd, -1000000, 1000000},
+    {&BStat::crt, -50000, 50000},                  {&BStat::skl, -50000, 50000},
+    {&BStat::reflect, -2000, 2000},                {&BStat::lifeSteal, -4000, 4000},
+};
+// clang-format on
+
+bool withinBound(int v, int bound) {
+    return v >= -bound && v <= bound;
+}
 
 // Gear whose mystery effect a STAT-form record may list beside its auras.
 struct MysteryName {
@@ -128,14 +172,15 @@ bool readStatistics(ConfigSource& file, Player& pc) {
     BStat* s = newFixedStat();
     pc.fixedStat = s;
     if (!readToken(file) || !readWishAmulet(file, s->wish, s->amulet)) return false;
-    if (!digitsValue(buf, s->patk)) return false;
+    if (!digitsValue(buf, s->patk) || s->patk > kMaxStatPhysicalAttack) return false;
 
     int ma;
-    if (!readInt(file, ma) || !readToken(file)) return false;
+    if (!readInt(file, ma) || !withinBound(ma, kMaxStatMagicalAttack) || !readToken(file)) return false;
     bool split = false;  // "M+": the base follows from the skill rate
     int plus = 0;
     if (startsWith(buf, "M+")) {
-        if (!digitsValue(buf + 2, plus) || !readInt(file, s->aatk)) return false;
+        if (!digitsValue(buf + 2, plus) || plus > kMaxStatSplitPercent || !readInt(file, s->aatk))
+            return false;
         split = true;
         s->matk = ma;
     } else if (startsWith(buf, "MA=")) {
@@ -150,29 +195,10 @@ bool readStatistics(ConfigSource& file, Player& pc) {
         s->matk = ma;
         s->matkAdd = 0;
     }
+    if (!withinBound(s->aatk, kMaxStatAbsoluteAttack)) return false;
 
-    int* const fields[20] = {&s->pbrcPct,
-                             &s->pbrcAdd,
-                             &s->mbrcPct,
-                             &s->mbrcAdd,
-                             &s->crtBrcPct,
-                             &s->speed,
-                             &s->pdef,
-                             &s->pdr,
-                             &s->mdef,
-                             &s->mdr,
-                             &s->maxHp,
-                             &s->hpRecoverPct,
-                             &s->hpRecoverAdd,
-                             &s->maxShield,
-                             &s->shieldRecoverPct,
-                             &s->shieldRecoverAdd,
-                             &s->crt,
-                             &s->skl,
-                             &s->reflect,
-                             &s->lifeSteal};
-    for (int* field : fields)
-        if (!readInt(file, *field)) return false;
+    for (const StatField& f : statFields)
+        if (!readInt(file, s->*f.field) || s->*f.field < f.lowest || s->*f.field > f.highest) return false;
 
     int n;
     if (!readInt(file, n) || n < 0) return false;
@@ -203,8 +229,9 @@ bool readStatistics(ConfigSource& file, Player& pc) {
     s->crtPct = chancePct(s->crt);
     s->roleState = pc.role == ROLE_MIN ? 3 : pc.role == ROLE_WU ? pc.growth : 0;
     if (split) {
-        int base = 12 * s->skl * (plus + 100) / 100;
-        s->matk = ma < base ? ma : base;
+        // In 64 bits: 12 x 50000 x 30100 goes beyond the int range, the base itself does not.
+        const int64_t base = 12 * static_cast<int64_t>(s->skl) * (plus + 100) / 100;
+        s->matk = ma < base ? ma : static_cast<int>(base);
         s->matkAdd = ma - s->matk;
     }
     return true;
@@ -226,7 +253,7 @@ bool readPlayer(ConfigSource& file, Player& pc) {
         }
     }
     if (startsWith(buf, "W=") && isNumberDot(buf + 2)) {
-        if (!parseDoubleArg(buf + 2, pc.weight)) {
+        if (!parseDoubleArg(buf + 2, pc.weight) || pc.weight > kMaxWeight) {
             configError("Error: Invalid \"W=\" parameter: %s\n", buf + 2);
             return refuseRecord(file, start);
         }

@@ -4,7 +4,7 @@
 //
 // The normal form gives a build (level, power, aura slots, attribute bonus, optional WISH and AMULET
 // points, six attributes, four gears by slot, auras); the STAT form gives the battle statistics
-// themselves, kept in a BStat of the record's own.
+// themselves, each within a range of its own, kept in a BStat of the record's own.
 #pragma once
 
 #include "console/config_source.h"

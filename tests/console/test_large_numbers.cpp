@@ -90,7 +90,7 @@ TEST(LargeNumbers, RefusedInTheConfiguration) {
         {"STAT absolute attack after M+", withUser(statPc("100 1000 M+20 4294967297")), pcData},
         {"STAT MA=", withUser(statPc("100 1000 MA=4294967297 50")), pcData},
         {"STAT absolute attack after MA=", withUser(statPc("100 1000 MA=300 4294967297")), pcData},
-        // The twenty statistics are taken as given, but only as ints.
+        // The twenty statistics are taken as given within their bounds, and only as ints.
         {"STAT first statistic",
          withUser(statPc("100 1000 50",
                          "4294967297 102 103 104 105 106 107 108 109 110 111 112 113 114 115 116 "
@@ -130,15 +130,15 @@ TEST(LargeNumbers, TheIntLimitsFitInTheConfiguration) {
          [] { return reduceRateA == 0 && reduceRateB == 2147483647; }},
         {"MAXATTR", withUser("MAXATTR 2147483647 0 0 0 0 0"), [] { return maxAttr[0] == totalAttr - 5; }},
         {"PC power", withUser(buildPc("10 2147483647 1 0")), [] { return pcEnemy[0].power == 2147483647; }},
+        // A STAT record's numbers stop at bounds of their own, well inside the int range.
         {"STAT statistics",
-         withUser(statPc(
-             "2147483647 -2147483648 2147483647",
-             "-2147483648 102 103 104 105 106 107 108 109 110 2147483647 112 113 114 115 116 117 118 119 "
-             "-0002147483648")),
+         withUser(statPc("30000000 -100000000 400000",
+                         "-1000 102 103 104 105 106 107 108 109 110 200000000 2 113 114 115 116 117 118 119 "
+                         "-0004000")),
          [] {
              const BStat& s = *pcEnemy[0].fixedStat;
-             return s.patk == 2147483647 && s.matk == -2147483648 && s.aatk == 2147483647 &&
-                    s.pbrcPct == -2147483648 && s.maxHp == 2147483647 && s.lifeSteal == -2147483648;
+             return s.patk == 30000000 && s.matk == -100000000 && s.aatk == 400000 && s.pbrcPct == -1000 &&
+                    s.maxHp == 200000000 && s.lifeSteal == -4000;
          }},
     };
     for (const Case& c : cases) {

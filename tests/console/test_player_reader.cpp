@@ -7,6 +7,8 @@
 #include "console/settings.h"
 #include "engine/tables.h"
 #include "tests/console/config_text.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/globals_guard.h"
 
 namespace {
 
@@ -416,6 +418,190 @@ TEST(PcRecord, StatFormNamesAndFailures) {
     EXPECT_EQ(r.pc.fixedStat->mysteryGears, 0x1e7ff);
     EXPECT_EQ(r.pc.fixedStat->auras, 0x20000000 | static_cast<int>(AURA_DI));
     EXPECT_EQ(r.pc.auraMask, static_cast<int>(AURA_DI));
+}
+
+// Twenty statistics for a STAT record: all 0 but Max HP 1, and the one at `index` set to `value`.
+std::string twentyWith(int index, const std::string& value) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) {
+        if (i > 0) text += " ";
+        text += i == index ? value : i == 10 ? "1" : "0";
+    }
+    return text;
+}
+
+// Each of the twenty statistics of a STAT record has a range that holds what a build-form PC of the
+// highest level reaches after battle set-up: the figure below, worked out by hand from the gear table
+// for the build beside it; one past either end of the range refuses the record.
+TEST(PcRecord, StatStatisticsWithinTheirRanges) {
+    GlobalsGuard guard;
+    reduceRateA = 0;
+    const int kCiDian = AURA_CI | AURA_DIAN;
+    struct Case {
+        const char* name;
+        int BStat::*field;
+        int BStat::*added;  // what a build-form PC adds to the field, shown after its "+"
+        long long lowest, highest;
+        int figure;
+        int role;
+        int attr[6];
+        int gear[4];
+        int auras;
+    } cases[] = {
+        // clang-format off
+        {"Physical Breach %", &BStat::pbrcPct, nullptr, -1000, 1000, 816,
+         ROLE_MO, {29971, 1, 1, 1, 1, 1}, {GEAR_BLADE, GEAR_GLOVES, GEAR_PLATE, GEAR_SCARF}, AURA_BI},
+        {"Physical Breach", &BStat::pbrcAdd, nullptr, -60000, 60000, 57961,
+         ROLE_MO, {29971, 1, 1, 1, 1, 1}, {GEAR_SWORD, GEAR_RING, GEAR_PLATE, GEAR_SCARF}, AURA_BI},
+        {"Magical Breach %", &BStat::mbrcPct, nullptr, -2000, 2000, 1584,
+         ROLE_MO, {28552, 1, 1420, 1, 1, 1}, {GEAR_STAFF, GEAR_BRACELET, GEAR_PLATE, GEAR_SCARF}, AURA_MO},
+        {"Magical Breach", &BStat::mbrcAdd, nullptr, -80000, 80000, 73486,
+         ROLE_MO, {1, 1, 29971, 1, 1, 1}, {GEAR_SPEAR, GEAR_RING, GEAR_PLATE, GEAR_SCARF}, AURA_MO},
+        {"Critical Breach", &BStat::crtBrcPct, nullptr, -800, 800, 690,
+         ROLE_MO, {29971, 1, 1, 1, 1, 1}, {GEAR_BLADE, GEAR_GLOVES, GEAR_PLATE, GEAR_SCARF}, 0},
+        {"Attack Speed", &BStat::speed, &BStat::speedAdd, -4000000, 4000000, 3449894,
+         ROLE_MO, {1, 29971, 1, 1, 1, 1}, {GEAR_DAGGER, GEAR_GLOVES, GEAR_PLATE, GEAR_SCARF}, AURA_JU},
+        {"Physical Defence", &BStat::pdef, &BStat::pdefAdd, -250000, 250000, 233035,
+         ROLE_WU, {1, 1, 1, 29971, 1, 1}, {GEAR_SHIELD, GEAR_GLOVES, GEAR_PLATE, GEAR_SCARF}, kCiDian},
+        {"Physical Damage Reduce", &BStat::pdr, nullptr, -250000, 2147483647, 202500,
+         ROLE_MO, {29971, 1, 1, 1, 1, 1}, {GEAR_SWORD, GEAR_GLOVES, GEAR_WOOD, GEAR_SCARF}, AURA_SHI},
+        {"Magical Defence", &BStat::mdef, &BStat::mdefAdd, -300000, 300000, 250585,
+         ROLE_WU, {1, 1, 1, 1, 1, 29971}, {GEAR_SHIELD, GEAR_BRACELET, GEAR_PLATE, GEAR_SCARF}, kCiDian},
+        {"Magical Damage Reduce", &BStat::mdr, nullptr, -250000, 2147483647, 202500,
+         ROLE_MO, {29971, 1, 1, 1, 1, 1}, {GEAR_SWORD, GEAR_GLOVES, GEAR_WOOD, GEAR_SCARF}, AURA_SHI},
+        {"Max HP", &BStat::maxHp, nullptr, -200000000, 200000000, 160373610,
+         ROLE_MING, {1, 1, 1, 29971, 1, 1}, {GEAR_SWORD, GEAR_DEVOUR, GEAR_WOOD, GEAR_SCARF}, AURA_XIN},
+        {"HP Recover %", &BStat::hpRecoverPct, nullptr, -500, 500, 5,
+         ROLE_MO, {29971, 1, 1, 1, 1, 1}, {GEAR_SWORD, GEAR_GLOVES, GEAR_PLATE, GEAR_SCARF}, 0},
+        {"HP Recover", &BStat::hpRecoverAdd, nullptr, -400000, 400000, 337500,
+         ROLE_MO, {29971, 1, 1, 1, 1, 1}, {GEAR_SWORD, GEAR_GLOVES, GEAR_WOOD, GEAR_RIBBON}, 0},
+        {"Max Shield", &BStat::maxShield, nullptr, -500000000, 500000000, 450452703,
+         ROLE_MENG, {1, 1, 1, 1, 29971, 1}, {GEAR_SWORD, GEAR_BRACELET, GEAR_CLOAK, GEAR_TIARA}, AURA_XIN},
+        {"Shield Recover %", &BStat::shieldRecoverPct, nullptr, -500, 500, 455,
+         ROLE_MO, {29552, 1, 420, 1, 1, 1}, {GEAR_SWORD, GEAR_GLOVES, GEAR_PLATE, GEAR_RIBBON}, 0},
+        {"Shield Recover", &BStat::shieldRecoverAdd, nullptr, -1000000, 1000000, 810000,
+         ROLE_MO, {29971, 1, 1, 1, 1, 1}, {GEAR_SWORD, GEAR_GLOVES, GEAR_CLOAK, GEAR_SCARF}, 0},
+        {"Critical Rate", &BStat::crt, nullptr, -50000, 50000, 43856,
+         ROLE_MO, {1, 29971, 1, 1, 1, 1}, {GEAR_SWORD, GEAR_RING, GEAR_PLATE, GEAR_SCARF}, 0},
+        {"Skill Rate", &BStat::skl, nullptr, -50000, 50000, 40851,
+         ROLE_MO, {1, 1, 29971, 1, 1, 1}, {GEAR_SWORD, GEAR_RING, GEAR_PLATE, GEAR_SCARF}, 0},
+        {"Damage Reflection", &BStat::reflect, nullptr, -2000, 2000, 1875,
+         ROLE_MO, {29971, 1, 1, 1, 1, 1}, {GEAR_SHIELD, GEAR_GLOVES, GEAR_THORN, GEAR_SCARF}, AURA_CI},
+        {"Life Steal", &BStat::lifeSteal, nullptr, -4000, 4000, 3653,
+         ROLE_AI, {29971, 1, 1, 1, 1, 1}, {GEAR_SWORD, GEAR_VULTURE, GEAR_PLATE, GEAR_SCARF}, AURA_XUE},
+        // clang-format on
+    };
+    for (int i = 0; i < 20; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const BStat top = afterSetUp(topBuild(c.role, kMaxLevel, c.attr, c.gear, c.auras));
+        EXPECT_EQ(top.*c.field + (c.added != nullptr ? top.*c.added : 0), c.figure);
+        for (long long v :
+             {c.lowest - 1, c.lowest, static_cast<long long>(c.figure), c.highest, c.highest + 1}) {
+            SCOPED_TRACE(v);
+            Read r = readText(Stats().withTwenty(twentyWith(i, std::to_string(v))).text());
+            const bool inside = v >= c.lowest && v <= c.highest;
+            EXPECT_EQ(r.ok, inside);
+            EXPECT_EQ(r.out, "");
+            if (inside) {
+                EXPECT_EQ(r.pc.fixedStat->*c.field, v);
+                EXPECT_EQ(r.next, "NEXT");
+            } else {
+                EXPECT_EQ(r.next, "MO");  // back at the record start
+            }
+        }
+    }
+}
+
+// The attacks in front of the twenty statistics: the physical attack 0..30000000 (digits alone), the
+// magical and the absolute attack within -100000000..100000000 and -400000..400000, and the
+// percentage of "M+" 0..30000 (digits alone). A build-form PC of the highest level reaches a physical
+// attack of 29159381, a magical attack of 98546785 (271000 of it bonus) on a skill rate of 30051, and
+// an absolute attack of 300510.
+TEST(PcRecord, StatAttacksWithinTheirRanges) {
+    GlobalsGuard guard;
+    reduceRateA = 0;
+    const int strength[6] = {29971, 1, 1, 1, 1, 1};
+    const int intelligence[6] = {1, 1, 29971, 1, 1, 1};
+    const int agility[6] = {1, 29971, 1, 1, 1, 1};
+    const int claymore[4] = {GEAR_CLAYMORE, GEAR_GLOVES, GEAR_PLATE, GEAR_SCARF};
+    const int wand[4] = {GEAR_WAND, GEAR_BRACELET, GEAR_PLATE, GEAR_SCARF};
+    const int sword[4] = {GEAR_SWORD, GEAR_GLOVES, GEAR_PLATE, GEAR_SCARF};
+    const BStat physical = afterSetUp(topBuild(ROLE_MO, kMaxLevel, strength, claymore, AURA_FENG));
+    EXPECT_EQ(physical.patk + physical.patkAdd, 29159381);
+    const BStat magical = afterSetUp(topBuild(ROLE_MO, kMaxLevel, intelligence, wand, AURA_FENG));
+    EXPECT_EQ(magical.matk + magical.matkAdd, 98546785);
+    EXPECT_EQ(magical.matkAdd, 271000);
+    EXPECT_EQ(magical.skl, 30051);
+    EXPECT_EQ(afterSetUp(topBuild(ROLE_MO, kMaxLevel, agility, sword, 0)).aatk, 300510);
+
+    struct Case {
+        const char* attacks;
+        const char* skl;  // the Skill Rate, 18th statistic
+        bool ok;
+        int patk, matk, matkAdd, aatk;
+    } cases[] = {
+        {"29159381 0 0", "0", true, 29159381, 0, 0, 0},
+        {"30000000 0 0", "0", true, 30000000, 0, 0, 0},
+        {"30000001 0 0", "0", false, 0, 0, 0, 0},
+        {"0 100000000 0", "0", true, 0, 100000000, 0, 0},
+        {"0 100000001 0", "0", false, 0, 0, 0, 0},
+        {"0 -100000000 0", "0", true, 0, -100000000, 0, 0},
+        {"0 -100000001 0", "0", false, 0, 0, 0, 0},
+        {"0 0 400000", "0", true, 0, 0, 0, 400000},
+        {"0 0 400001", "0", false, 0, 0, 0, 0},
+        {"0 0 M+0 -400000", "0", true, 0, 0, 0, -400000},
+        {"0 0 M+0 -400001", "0", false, 0, 0, 0, 0},
+        {"0 0 MA=0 400000", "0", true, 0, 0, 0, 400000},
+        {"0 0 MA=0 400001", "0", false, 0, 0, 0, 0},
+        {"0 100000000 MA=100000000 0", "0", true, 0, 0, 100000000, 0},
+        {"0 100000001 MA=100000001 0", "0", false, 0, 0, 0, 0},
+        // The base of "M+": 12 x skill rate x (100 + p) / 100, worked out beyond the int range. The
+        // highest level's magical attack gets the base 98275785 from p = 27153 at the closest.
+        {"0 98546785 M+27152 0", "30051", true, 0, 98273982, 272803, 0},
+        {"0 98546785 M+27153 0", "30051", true, 0, 98277588, 269197, 0},
+        {"0 100000000 M+30000 0", "50000", true, 0, 100000000, 0, 0},
+        {"0 100000000 M+30000 0", "-50000", true, 0, -180600000, 280600000, 0},
+        {"0 -100000000 M+30000 0", "-50000", true, 0, -180600000, 80600000, 0},
+        {"0 100000000 M+0 0", "50000", true, 0, 600000, 99400000, 0},
+        {"0 0 M+30001 0", "0", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attacks) + ", skill rate " + c.skl);
+        Read r = readText(Stats().withAttacks(c.attacks).withTwenty(twentyWith(17, c.skl)).text());
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.out, "");
+        if (!c.ok) {
+            EXPECT_EQ(r.next, "MO");
+            continue;
+        }
+        EXPECT_EQ(r.pc.fixedStat->patk, c.patk);
+        EXPECT_EQ(r.pc.fixedStat->matk, c.matk);
+        EXPECT_EQ(r.pc.fixedStat->matkAdd, c.matkAdd);
+        EXPECT_EQ(r.pc.fixedStat->aatk, c.aatk);
+    }
+}
+
+// A weight is at most 10^280 (a 1 and 280 zeros); a larger one is refused with the weight's message.
+TEST(PcRecord, WeightsUpToTheLargest) {
+    const std::string b = Build().text().substr(2);
+    const std::string top = "1" + std::string(280, '0');
+    const std::string above = "1" + std::string(13, '0') + "1" + std::string(266, '0');  // 10^280 + 10^266
+    const std::string issue = "1" + std::string(305, '0');
+    const std::string huge = "1" + std::string(400, '0');
+    const std::string invalid = "Error: Invalid \"W=\" parameter: ";
+    runCases({
+        {"W=" + top + " MO" + b, true, ""},
+        {"W=" + top + ".4 MO" + b, true, ""},  // read as 10^280 itself
+        {"W=0." + top + " MO" + b, true, ""},
+        {"W=" + above + " MO" + b, false, invalid + above + "\n"},
+        {"W=" + top + "0 MO" + b, false, invalid + top + "0\n"},
+        {"W=" + issue + " MO" + b, false, invalid + issue + "\n"},
+        {"W=" + huge + " MO" + b, false, invalid + huge + "\n"},
+    });
+    Read r = readText("W=" + top + " MO" + b);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.pc.weight, 1e280);
 }
 
 // The level comment reaches the record stored last, through the next record read.

@@ -1,10 +1,12 @@
 // Test helpers: one small builder per record type, so that a case states only what matters to it.
 #pragma once
 
+#include "engine/battle.h"
 #include "engine/npc_stats.h"
 #include "engine/pc_stats.h"
 #include "engine/prefixes.h"
 #include "engine/records.h"
+#include "engine/settings.h"
 #include "engine/tables.h"
 
 // A PC of role MO with every attribute at `attr` and `auraSlots` aura slots, fighting on both sides
@@ -66,4 +68,38 @@ inline BStat prepared(const NonPlayer& npc) {
 // The prefix combination tables, built once for the process.
 inline void buildPrefixTables() {
     if (auraRandCount == 1) initPrefTable();
+}
+
+// A build-form PC with everything but its role, attributes, gear types and auras at the largest a
+// record allows: power 1000 (every tier), seven aura slots, attribute bonus 11, growth 106800, every
+// wish and amulet point at its largest, and each gear of the PC's level at 150% with its mystery effect.
+inline Player topBuild(int role, int level, const int (&attr)[6], const int (&gearTypes)[4], int auraMask) {
+    Player p{};
+    p.role = role;
+    p.level = level;
+    p.power = 1000;
+    p.auraSlots = 7;
+    p.attrBonus = 11;
+    p.growth = 106800;
+    for (int i = 0; i < 6; ++i) p.attr[i] = attr[i];
+    for (int slot = 0; slot < 4; ++slot) p.gear[slot] = gearOf(gearTypes[slot], level, 150, true);
+    for (int i = 0; i < kWishCount; ++i) p.wish[i] = static_cast<uint8_t>(wishMax[i]);
+    for (int i = 0; i < kAmuletCount; ++i) p.amulet[i] = i < AMUL_PATK ? 80 : 10;
+    p.auraMask = auraMask;
+    p.sides = 3;
+    p.weight = 1.0;
+    return p;
+}
+
+// A build-form PC's statistics after battle set-up against an opponent of its level that changes none
+// of them: the numbers a STAT record of it is written with. The caller sets reduceRateA to 0, so that
+// no skill or critical rating is cut. A XIA's choice between magic and speed is made, as a STAT
+// record's is again in every battle.
+inline BStat afterSetUp(const Player& pc) {
+    BStat neutral{};
+    neutral.role = NPC_HAO2;
+    neutral.level = pc.level;
+    Battle battle;
+    setUpBattle(battle, prepared(pc), neutral, 0, nullptr, false, false);
+    return battle.side[0];
 }

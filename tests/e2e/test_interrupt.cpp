@@ -241,13 +241,14 @@ TEST_F(Interrupt, AnIgnoredSignalStaysIgnoredThroughASearch) {
                 "/bin/sh", "-c", std::string(c.ignored ? "trap '' INT TERM && " : "") + "exec \"$@\"", "sh"};
             argv.insert(argv.end(), program.begin(), program.end());
             argv.push_back(config);
-            // The first signal once the search has scored a build, the second once it has ended.
+            // The first signal once the search has scored a build, the second once its result has been
+            // printed, while "b" runs.
             int sent = 0;
             const RunResult run = runProgram(argv, input, "", 300, [&](const std::string& out) {
                 if (sent == 0) {
                     if (out.find(" Best result: ") == std::string::npos) return 0;
                 } else if (sent == 1) {
-                    if (out.find("\rTime used: ") == std::string::npos) return 0;
+                    if (out.find("Average Win Rate : ") == std::string::npos) return 0;
                 } else {
                     return 0;
                 }

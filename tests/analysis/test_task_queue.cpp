@@ -2,42 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <vector>
+
+#include "analysis/search_memory.h"
+#include "tests/analysis/search_fixture.h"
+#include "tests/support/saved.h"
 
 namespace {
 
-// Counts what the queue asks of the memory.
-int allocations = 0;
-
-template <class T>
-struct CountingAllocator {
-    using value_type = T;
-    CountingAllocator() = default;
-    template <class U>
-    CountingAllocator(const CountingAllocator<U>&) {}
-    T* allocate(size_t n) {
-        ++allocations;
-        return static_cast<T*>(malloc(n * sizeof(T)));
-    }
-    void deallocate(T* p, size_t) { free(p); }
-};
-template <class T, class U>
-bool operator==(const CountingAllocator<T>&, const CountingAllocator<U>&) {
-    return true;
-}
-template <class T, class U>
-bool operator!=(const CountingAllocator<T>&, const CountingAllocator<U>&) {
-    return false;
-}
-
 TEST(TaskQueue, TakesNoMemoryUntilTheFirstElement) {
-    allocations = 0;
-    TaskQueue<int, CountingAllocator<int>> queue;
-    EXPECT_EQ(allocations, 0);
+    Saved<void* (*)(size_t, size_t)> allocate(searchAllocate);
+    searchAllocate = countedAllocate;
+    allocationCalls = 0;
+    allocationFailFrom = 0;
+    TaskQueue<int, SearchAllocator<int>> queue;
+    EXPECT_EQ(allocationCalls, 0u);
     EXPECT_TRUE(queue.empty());
     queue.push_back(1);
-    EXPECT_GT(allocations, 0);
+    EXPECT_GT(allocationCalls, 0u);
     queue.release();
     EXPECT_TRUE(queue.empty());
 }

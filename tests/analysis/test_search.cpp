@@ -410,6 +410,29 @@ TEST_F(SearchRepeat, InterruptedKeepsTheBestEvaluatedSoFar) {
     EXPECT_EQ(sa.sa_handler, SIG_DFL);
 }
 
+// A signal the session was started with ignored neither interrupts the search nor is caught after it.
+TEST_F(SearchRepeat, AnIgnoredSignalStaysIgnored) {
+#if UINTPTR_MAX <= 0xFFFFFFFFu
+    GTEST_SKIP() << "the 32-bit tests call the handler in place of delivering the signal";
+#endif
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        signal(sig, SIG_IGN);
+        StubEval eval;
+        eval.score = scorer();
+        eval.raiseAt = 40;
+        eval.raiseSignal = sig;
+        const AttrPair result = run(eval);
+        EXPECT_FALSE(signalCatch);
+        EXPECT_GT(eval.log.size(), 40u);
+        EXPECT_NE(result.second.primary, -1.0);
+        struct sigaction sa;
+        sigaction(sig, nullptr, &sa);
+        EXPECT_EQ(sa.sa_handler, SIG_IGN);
+        signal(sig, SIG_DFL);
+    }
+}
+
 TEST_F(SearchRepeat, SignalCaughtBeforeTheSearchIsCleared) {
     signalCatch = true;
     StubEval eval;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -33,6 +34,30 @@ inline void clearOpponents() {
     pcEnemy.clear();
     pcEnemyStat.clear();
 }
+
+// The interrupt and the termination signal at their default handling while a test runs, as in a
+// session started from a terminal, whatever the test program was started with (a script's background
+// job starts with Ctrl-C ignored); their handling before is put back afterwards.
+class SignalsAtDefault {
+  public:
+    SignalsAtDefault() {
+        for (int i = 0; i < 2; ++i) {
+            struct sigaction byDefault = {};
+            byDefault.sa_handler = SIG_DFL;
+            sigemptyset(&byDefault.sa_mask);
+            sigaction(kSignals[i], &byDefault, &before_[i]);
+        }
+    }
+    ~SignalsAtDefault() {
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &before_[i], nullptr);
+    }
+    SignalsAtDefault(const SignalsAtDefault&) = delete;
+    SignalsAtDefault& operator=(const SignalsAtDefault&) = delete;
+
+  private:
+    static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+    struct sigaction before_[2];
+};
 
 // Saves every setting, the configuration, the prepared records and the search state, and puts them
 // all back when it goes, so that a test may set any of them. A fixture that wants other starting
@@ -66,6 +91,7 @@ struct GlobalsGuard {
     Saved<int> initStep_{initStep};
     Saved<ProgressModel> pm_{pm};
     Saved<int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)> createThread_{createThread};
+    SignalsAtDefault signals_;
 
     // An interruption a test raises ends with the test.
     ~GlobalsGuard() { signalCatch = false; }

@@ -66,6 +66,9 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
         close(outPipe[0]);
         close(outPipe[1]);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+        // The program starts as from a terminal, whatever the tests were started with.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

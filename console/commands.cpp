@@ -6,6 +6,7 @@
 #include "analysis/seeds.h"
 #include "console/battle_commands.h"
 #include "console/command_line.h"
+#include "console/output_check.h"
 #include "console/search_commands.h"
 #include "console/settings.h"
 #include "engine/number_text.h"
@@ -179,16 +180,18 @@ const Command kCommands[] = {
 
 }  // namespace
 
-void commandLoop() {
+int commandLoop() {
     for (;;) {
         printMenu();
+        // Every command's output is followed by the menu, so this sees each write that failed.
+        if (reportFailedOutput()) return 1;
         char* word;
         do {
             // A longer line is cut; its rest is read as the next line.
             if (fgets(buf, kBufSize, stdin) == nullptr) strcpy(buf, "q");
             word = firstToken(buf);
         } while (word == nullptr);
-        if (strcmp(word, "q") == 0) return;
+        if (strcmp(word, "q") == 0) return 0;
         const Command* command = nullptr;
         for (const Command& c : kCommands)
             if (strcmp(word, c.word) == 0) command = &c;

@@ -4,8 +4,9 @@
 
 #include "engine/records.h"
 
-// Runs commands from standard input until "q" or the end of input.
-void commandLoop();
+// Runs commands from standard input until "q" or the end of input, or until standard output cannot be
+// written. Returns the exit status: 0, or 1 when output was lost.
+int commandLoop();
 
 // The version line's number: 506 is 0.5.0.6.
 std::string formatVersion(int version);

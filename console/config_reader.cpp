@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "console/npc_gear_reader.h"
+#include "console/output_check.h"
 #include "console/player_reader.h"
+#include "console/same_file.h"
 #include "console/settings.h"
 #include "console/tokens.h"
 #include "engine/input.h"
@@ -201,31 +203,36 @@ void skipByteOrderMark(ConfigSource& file) {
     file.seek(0);
 }
 
-// A pipe, a FIFO or a terminal is read to its end once its configuration has ended, as if it had been
-// read whole first: nothing after "END" is left in it to be read as commands, as it would be where the
-// configuration comes through /dev/stdin. A file that can seek is left where it is.
-void readToEnd(FILE* file) {
-    if (ftell(file) >= 0) return;
-    char rest[4096];
-    while (fread(rest, 1, sizeof rest, file) == sizeof rest) continue;
+// Ends the process as a configuration error does, once its message is printed.
+[[noreturn]] void refuseConfiguration() {
+    reportFailedOutput();
+    exit(-1);
 }
 
 }  // namespace
 
-bool loadConfig(FILE* file) {
+bool loadConfig(FILE* file, const char* name) {
     resetTokenReader();
     ConfigSource source(file);
     skipByteOrderMark(source);
     bool ok = readAll(source);
     lastPc = nullptr;
+    if (source.failed()) {
+        printf("Cannot read config file %s\n", name);
+        return false;
+    }
     if (!ok && tokenTooLong())
         printf("Error: token longer than %d characters in config file\n", kBufSize - 1);
+    // A pipe, a FIFO or a terminal is read to its end once its configuration has ended, as if it had
+    // been read whole first: nothing after "END" is left in it to be read as commands, as it would be
+    // where the configuration comes through /dev/stdin.
+    if (ok) source.readToEnd();
     return ok;
 }
 
 void configurationOutOfMemory() {
     fputs("The configuration does not fit in memory: try fewer NPCs, PCs or gears\n", stdout);
-    exit(-1);
+    refuseConfiguration();
 }
 
 void readConfig(const char* path) {
@@ -236,12 +243,14 @@ void readConfig(const char* path) {
         // The file's own buffer is the first memory start-up takes.
         if (errno == ENOMEM) configurationOutOfMemory();
         printf("Cannot open config file %s\n", path);
-        exit(-1);
+        refuseConfiguration();
     }
-    bool ok = loadConfig(file);
-    if (ok) readToEnd(file);
+    const bool ok = loadConfig(file, path);
+    // Where standard input is the configuration file itself, its commands begin after the file, as
+    // they do where one pipe brings both.
+    if (ok && isStandardInputFile(file)) fseek(stdin, 0, SEEK_END);
     fclose(file);
-    if (!ok) exit(-1);
+    if (!ok) refuseConfiguration();
 }
 
 void resetConfig() {

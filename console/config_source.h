@@ -15,7 +15,9 @@ class ConfigSource {
     // Reads the open file from where it stands; the file stays the caller's to close.
     explicit ConfigSource(FILE* file) : file_(file) {}
 
-    // The next byte (0..255), or EOF at the end of the file. A read error ends the file there.
+    // The next byte (0..255), or EOF at the end of the file. A read error ends the file there, and
+    // failed then tells the two apart. A file that has ended is not read again: on a terminal the end
+    // is a Ctrl-D, and what is typed after it is the next reader's.
     int get() {
         if (pos_ == size_ && !readBlock()) return EOF;
         const unsigned char c = blocks_[pos_ / kBlockSize][pos_ % kBlockSize];
@@ -34,6 +36,14 @@ class ConfigSource {
     // Goes back to a position that tell gave.
     void seek(size_t pos) { pos_ = pos; }
 
+    // True once get has returned EOF where the file could not be read: what the file holds from there
+    // on is unknown. A read error beyond the last byte the readers asked for goes unnoticed.
+    bool failed() const { return failed_; }
+
+    // Reads the rest of a pipe, a FIFO or a terminal and drops it, unless the file has ended already;
+    // a file that can seek is left where it is.
+    void readToEnd();
+
   private:
     static constexpr size_t kBlockSize = 65536;
 
@@ -45,4 +55,6 @@ class ConfigSource {
     size_t size_ = 0;  // bytes read from the file
     size_t pos_ = 0;
     bool ended_ = false;
+    bool readError_ = false;  // the file ended in a read error
+    bool failed_ = false;
 };

@@ -2,6 +2,5 @@
 #include "console/session.h"
 
 int main(int argc, char** argv) {
-    runSession(argc > 1 ? argv[1] : nullptr);
-    return 0;
+    return runSession(argc > 1 ? argv[1] : nullptr);
 }

@@ -13,7 +13,7 @@
 #include "engine/prefixes.h"
 #include "engine/tables.h"
 
-void runSession(const char* configPath) {
+int runSession(const char* configPath) {
     pthread_attr_init(&threadAttr);
     pthread_attr_setdetachstate(&threadAttr, PTHREAD_CREATE_DETACHED);
     setvbuf(stdout, nullptr, _IONBF, 0);
@@ -36,5 +36,5 @@ void runSession(const char* configPath) {
     // From here on each command answers for its own memory.
     std::set_new_handler(commands);
 
-    commandLoop();
+    return commandLoop();
 }

@@ -10,14 +10,23 @@
 namespace {
 
 bool refused = false;
+bool unreadable = false;
 
 bool isBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// A read error ends the file as its end does; the readers' failures that follow would blame the file's
+// text, so their messages are dropped and the reader reports the read error alone.
+int next(ConfigSource& file) {
+    const int c = file.get();
+    if (c == EOF && file.failed()) unreadable = true;
+    return c;
+}
+
 int skipBlanks(ConfigSource& file) {
     int c;
-    do c = file.get();
+    do c = next(file);
     while (c != EOF && isBlank(c));
     return c;
 }
@@ -38,7 +47,7 @@ bool readToken(ConfigSource& file) {
             return false;
         }
         buf[length++] = static_cast<char>(c);
-        c = file.get();
+        c = next(file);
     }
     buf[length] = '\0';
     file.putBack(c);
@@ -48,8 +57,8 @@ bool readToken(ConfigSource& file) {
 bool readInt(ConfigSource& file, int& value) {
     if (refused) return false;
     int c = skipBlanks(file);
-    const auto next = [&file] { return file.get(); };
-    const bool read = scanInt(c, next, value) == IntScan::Fits;
+    const auto more = [&file] { return next(file); };
+    const bool read = scanInt(c, more, value) == IntScan::Fits;
     file.putBack(c);
     return read;
 }
@@ -64,7 +73,7 @@ bool readDouble(ConfigSource& file, double& value) {
     std::string text;
     while (c != EOF && c != '\0' && !isBlank(c)) {
         text += static_cast<char>(c);
-        c = file.get();
+        c = next(file);
     }
     if (isBlank(c)) text += static_cast<char>(c);
     double read;
@@ -81,7 +90,7 @@ bool readDouble(ConfigSource& file, double& value) {
 void skipRestOfLine(ConfigSource& file) {
     int length = 0;
     while (length < kBufSize - 1) {
-        int c = file.get();
+        int c = next(file);
         if (c == EOF) break;
         buf[length++] = static_cast<char>(c);
         if (c == '\n') break;
@@ -107,10 +116,11 @@ bool tokenTooLong() {
 
 void resetTokenReader() {
     refused = false;
+    unreadable = false;
 }
 
 void configError(const char* format, ...) {
-    if (refused) return;
+    if (refused || unreadable) return;
     va_list args;
     va_start(args, format);
     vprintf(format, args);

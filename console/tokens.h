@@ -46,10 +46,10 @@ inline bool refuseRecord(ConfigSource& file, size_t start) {
 // True once a token too long for the buffer has been met.
 bool tokenTooLong();
 
-// Forgets a refused token, for the next file.
+// Forgets a refused token and a read error, for the next file.
 void resetTokenReader();
 
 // Prints a failure message of the configuration reader. Once a token too long for the buffer has
 // been met, every read fails and the messages of those failures would blame the wrong thing, so they
-// are dropped and the reader reports the long token alone.
+// are dropped and the reader reports the long token alone; after a read error likewise.
 void configError(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -56,7 +56,7 @@ inline Loaded loadText(const std::string& text) {
     std::string bytes = text;
     FILE* file = openText(bytes);
     Loaded result{false, ""};
-    result.out = captureStdout([&] { result.ok = loadConfig(file); });
+    result.out = captureStdout([&] { result.ok = loadConfig(file, "config"); });
     fclose(file);
     return result;
 }

@@ -2,7 +2,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -52,6 +55,42 @@ class PipedText {
     struct sigaction savedPipeAction_ = {};
 };
 
+// A file that reads as the text, and then fails with EIO at every read, as a bad sector does. It
+// cannot seek, as a pipe cannot.
+class FailingFile {
+  public:
+    explicit FailingFile(const std::string& text) : text_(text) {
+        cookie_io_functions_t io = {};
+        io.read = [](void* cookie, char* out, size_t size) {
+            return static_cast<FailingFile*>(cookie)->read(out, size);
+        };
+        file_ = fopencookie(this, "rb", io);
+    }
+    ~FailingFile() {
+        if (file_ != nullptr) fclose(file_);
+    }
+    FailingFile(const FailingFile&) = delete;
+    FailingFile& operator=(const FailingFile&) = delete;
+
+    FILE* get() const { return file_; }
+
+  private:
+    ssize_t read(char* out, size_t size) {
+        if (pos_ == text_.size()) {
+            errno = EIO;
+            return -1;
+        }
+        const size_t n = std::min(size, text_.size() - pos_);
+        memcpy(out, text_.data() + pos_, n);
+        pos_ += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    std::string text_;
+    size_t pos_ = 0;
+    FILE* file_ = nullptr;
+};
+
 // What the configuration globals hold, as one text to compare.
 std::string described() {
     std::string text = "budget " + std::to_string(auraMax) + ", user " + std::to_string(myself.role) + " " +
@@ -78,7 +117,7 @@ Read readPiped(const std::string& text) {
     resetConfig();
     PipedText pipe(text);
     Read read{false, "", ""};
-    read.out = captureStdout([&] { read.ok = loadConfig(pipe.get()); });
+    read.out = captureStdout([&] { read.ok = loadConfig(pipe.get(), "config"); });
     read.config = described();
     return read;
 }
@@ -86,6 +125,14 @@ Read readPiped(const std::string& text) {
 Read readFromText(const std::string& text) {
     Loaded loaded = loadText(text);
     return {loaded.ok, loaded.out, described()};
+}
+
+Read readFailing(FailingFile& file) {
+    resetConfig();
+    Read read{false, "", ""};
+    read.out = captureStdout([&] { read.ok = loadConfig(file.get(), "config"); });
+    read.config = described();
+    return read;
 }
 
 // Many NPC records: a text longer than the blocks the reader takes from a file at a time.
@@ -129,6 +176,50 @@ TEST(ConfigSource, AConfigurationFromAPipeReadsAsTheSameTextFromAFile) {
         EXPECT_EQ(piped.ok, fromText.ok);
         EXPECT_EQ(piped.out, fromText.out);
         EXPECT_EQ(piped.config, fromText.config);
+    }
+    resetConfig();
+}
+
+// A read error refuses the file with one line of its own, wherever it comes: the readers' messages would
+// blame the text, and a configuration that seems to end there may go on beyond it. A read error past
+// what the configuration needs is not met, as a pipe's rest after "END" is not.
+TEST(ConfigSource, AReadErrorRefusesTheFile) {
+    const std::string refused = "Cannot read config file config\n";
+    // "TESTS 10" ends where the reader's first block does; "00" and "END" follow in the second.
+    std::string blockEnd = withUser("");
+    const size_t settingAt = 65536 - strlen("TESTS 10");
+    while (blockEnd.size() + 100 < settingAt) blockEnd += "//" + std::string(60, '-') + "\n";
+    blockEnd += "//" + std::string(settingAt - blockEnd.size() - 3, '-') + "\nTESTS 10";
+    ASSERT_EQ(blockEnd.size(), 65536u);
+    const std::string npcs = withUser("NPC\nMU 10 1\nMU_SHANG 10 2\nENDNPC\nTHREADS 2\n");
+    const std::string pc =
+        withUser("PC\nATK W=2 LIN_x 30 0 1 0 20 20 20 20 10 6 NONE NONE NONE NONE 0\nENDPC\n");
+    const std::string ended = withUser("THREADS 2\nEND\n");
+    struct Case {
+        const char* name;
+        std::string before;  // the bytes read before the error
+        std::string after;   // what the file holds beyond it, for the same file read whole
+        bool ok;
+        std::string out;
+    } cases[] = {
+        {"at the first byte", "", ended, false, refused},
+        {"where a block ends, after a whole setting", blockEnd, "00\nEND\n", false, refused},
+        {"inside a number", withUser("THREADS 2"), "4\n", false, refused},
+        {"inside an NPC section", npcs.substr(0, npcs.find("SHANG")), npcs.substr(npcs.find("SHANG")), false,
+         refused},
+        {"inside a PC record, where the end of the file has a message", pc.substr(0, pc.find("W=")),
+         pc.substr(pc.find("W=")), false, refused},
+        {"after the configuration's END", ended, "THREADS x\n", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingFile file(c.before);
+        const Read read = readFailing(file);
+        EXPECT_EQ(read.ok, c.ok);
+        EXPECT_EQ(read.out, c.out);
+        if (c.ok) {
+            EXPECT_EQ(read.config, readFromText(c.before + c.after).config);
+        }
     }
     resetConfig();
 }

@@ -1,9 +1,11 @@
 // A configuration that comes through a pipe or a FIFO prints what the same file read by its name
 // prints, byte for byte, with the same exit status. The FIFO is written by a child of the shell while
 // the program reads its commands from standard input; every program runs it, the Windows ones under
-// wine too. Through /dev/stdin the pipe is standard input itself, so that session has no commands.
-// Only quelm and quelm32 run that way: wine's server opens the files of a Windows program, and the
-// /dev/stdin it opens is its own.
+// wine too. Through /dev/stdin the pipe is standard input itself, so that session has no commands, and
+// neither has a session whose standard input is the configuration file itself. Only quelm and quelm32
+// run those: wine's server opens the files of a Windows program, and the /dev/stdin it opens is its
+// own; and wine knows no file behind a standard input it is given, so quelm.exe cannot tell it is the
+// configuration file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,12 @@ RunResult fromFifo(const std::vector<std::string>& program, const std::string& d
 
 RunResult fromStandardInput(const std::vector<std::string>& program, const std::string& dir) {
     return runProgram(inShell("cat config | \"$@\" /dev/stdin", program), "", dir, 120);
+}
+
+// Standard input is the configuration file, named as /dev/stdin or by its own name.
+RunResult onItsOwnFile(const std::vector<std::string>& program, const std::string& dir,
+                       const std::string& name) {
+    return runProgram(inShell("exec \"$@\" " + name + " < config", program), "", dir, 120);
 }
 
 // Linux text as it is, a Windows program's text with its CRLF line ends as LF.
@@ -105,8 +113,28 @@ TEST_F(ConfigPipe, ReadsAsTheSameFileReadByItsName) {
         }
         for (const std::vector<std::string>& program : linuxCommands()) {
             SCOPED_TRACE(program.back() + " from /dev/stdin");
-            expectSameRun(fromStandardInput(program, dir_), byName(program, dir_, ""));
+            const RunResult named = byName(program, dir_, "");
+            expectSameRun(fromStandardInput(program, dir_), named);
+            for (const char* name : {"/dev/stdin", "config"}) {
+                SCOPED_TRACE(std::string("standard input is the file itself, named ") + name);
+                expectSameRun(onItsOwnFile(program, dir_, name), named);
+            }
         }
+    }
+}
+
+// A file that cannot be read is refused with a line that says so, not read as if it ended there. Linux
+// gives EIO for the first byte of /proc/self/mem, where no memory is mapped; under wine too.
+TEST_F(ConfigPipe, AFileThatCannotBeReadIsRefused) {
+    for (const std::vector<std::string>& program : allCommands()) {
+        SCOPED_TRACE(program.back());
+        std::vector<std::string> argv = program;
+        argv.push_back("/proc/self/mem");
+        const RunResult run = runProgram(argv, "q\n", dir_, 120);
+        ASSERT_FALSE(run.timedOut) << wineErrors(run);
+        EXPECT_EQ(run.status, 255) << wineErrors(run);
+        EXPECT_EQ(asLinuxText(program, run.out), "Cannot read config file /proc/self/mem\n")
+            << wineErrors(run);
     }
 }
 

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FILE* file = fmemopen(text.data(), size, "r");
     if (file == nullptr) return 0;
     resetConfig();
-    if (loadConfig(file)) checkAccepted();
+    if (loadConfig(file, "config")) checkAccepted();
     fclose(file);
     return 0;
 }

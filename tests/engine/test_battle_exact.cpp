@@ -409,6 +409,16 @@ TEST(ExactBattle, ValuesBeyondTheIntRange) {
          "10",
          // 3 x 31 x 30,000,000
          "  1/1 CRT P:2790000000  ->  H-2790000000\nHP:1000 SLD:0  --  HP:0 SLD:0\n", false},
+        {"a critical doubles the blow",
+         [](BStat& x, BStat& o) {
+             x.patk = 30000000;
+             x.mysteryGears = MYST_ASSBOW;
+             life(o, 1000, 500000000);
+         },
+         "10",
+         // 2 x (31 x 30,000,000 + 3 x 500,000,000 / 10) = 2,160,000,000; at 150% it breaks the shield
+         // and (3,240,000,000 - 500,000,000) / 1.5 goes on to HP
+         "  1/1 CRT P:2160000000  ->  H-1826666666 S-500000000\nHP:1000 SLD:0  --  HP:0 SLD:0\n", false},
         {"a critical adds half the magic", [](BStat& x, BStat&) { x.matk = 60000000; }, "10",
          // 1,860,000,000 + 930,000,000
          "  1/1 CRT M:2790000000  ->  H-2790000000\nHP:1000 SLD:0  --  HP:0 SLD:0\n", false},
@@ -432,6 +442,14 @@ TEST(ExactBattle, ValuesBeyondTheIntRange) {
          "8",
          // 110% of 31 x 65,000,000 = 2,216,500,000
          "  1/1 M:2216500000  ->  H-2216500000\nHP:1000 SLD:0  --  HP:0 SLD:0\n", false},
+        {"WU's 30% more attack",
+         [](BStat& x, BStat&) {
+             x.role = ROLE_WU;
+             x.patk = 30000000;
+         },
+         "10",
+         // 130% of 2 x 31 x 30,000,000
+         "  1/1 CRT P:2418000000  ->  H-2418000000\nHP:1000 SLD:0  --  HP:0 SLD:0\n", false},
         {"the reflection",
          [](BStat& x, BStat& o) {
              x.patk = 30000000;
@@ -508,6 +526,14 @@ TEST(ExactBattle, ValuesBeyondTheIntRange) {
          "side=1 hp=200000000 hd=1526666666 hr=0 sld=500000000 sd=500000000 sr=0\n"
          "  1/1 CRT P:1860000000  ->  H-1526666666 S-500000000\nHP:1000 SLD:0  --  HP:0 SLD:0\n",
          true},
+        {"a physical blow onto HP",
+         [](BStat& x, BStat&) {
+             x.patk = 30000000;
+             x.pbrcAdd = 10;
+         },
+         "10",
+         // 1.3 x 2 x 31 x 30,000,000
+         "  1/1 CRT P:1860000000  ->  H-2418000000\nHP:1000 SLD:0  --  HP:0 SLD:0\n", false},
         {"the parts of a blow add up",
          [](BStat& x, BStat& o) {
              x.patk = 30000000;

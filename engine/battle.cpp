@@ -82,10 +82,10 @@ Stat addBeneath(Stat v, double factor, Stat addition) {
 
 // TIAO lifts a side that fights above its level; against an NPC the lift stops at 100 levels.
 void liftByTiao(BStat& x, const BStat& o) {
-    const int d = o.level - x.level;
+    const Stat d = o.level - x.level;
     const bool capped = isNpcRole(o.role) && d > 100;
-    const int attack = capped ? 2000 : 20 * d;
-    const int breach = capped ? 200 : 2 * d;
+    const Stat attack = capped ? 2000 : 20 * d;
+    const Stat breach = capped ? 200 : 2 * d;
     const bool statForm = isStatForm(x);
     x.patkAdd += attack;
     x.matkAdd += attack;
@@ -113,8 +113,8 @@ Stat addDefenceBeneath(const BStat& x, Stat v, Stat addition) {
 
 // YA speeds up and hardens a side that fights below its level; against an NPC up to 100 levels.
 void liftByYa(BStat& x, const BStat& o) {
-    const int d = x.level - o.level;
-    const int m = isNpcRole(o.role) && d > 100 ? 300 : 3 * d;
+    const Stat d = x.level - o.level;
+    const Stat m = isNpcRole(o.role) && d > 100 ? 300 : 3 * d;
     if (!isStatForm(x)) {
         x.speedAdd += m;
         x.pdefAdd += m;

@@ -17,7 +17,7 @@ constexpr Scaled fixed(int value) {
     return {0, 1, value};
 }
 
-int scaled(Scaled s, int level) {
+Stat scaled(Scaled s, Stat level) {
     return level * s.mul / s.div + s.add;
 }
 
@@ -79,7 +79,7 @@ const NpcRow npcRows[10] = {
 void prepareNpcBStat(const NonPlayer& npc, BStat& stat) {
     clearForPreparation(stat);
 
-    const int L = npc.level;
+    const Stat L = npc.level;
     stat.role = npc.type;
     stat.level = L;
     if (npc.type == NPC_LIU) {
@@ -124,10 +124,10 @@ namespace {
 // The attack type with both attack factors: the chosen attack is three times its factor per level,
 // the other a tenth of its own.
 int decodeAttack(BStat& stat, int code, int* seed) {
-    const int L = stat.level;
+    const Stat L = stat.level;
     const int attackType = liuFieldForBattle(code, LIU_ATTACK, seed);
-    const int P = liuFieldForBattle(code, LIU_PATK, seed);
-    const int M = liuFieldForBattle(code, LIU_MATK, seed);
+    const Stat P = liuFieldForBattle(code, LIU_PATK, seed);
+    const Stat M = liuFieldForBattle(code, LIU_MATK, seed);
     switch (attackType) {
         case 0:
             stat.patk = 3 * P * L;
@@ -145,7 +145,7 @@ int decodeAttack(BStat& stat, int code, int* seed) {
 }
 
 int decodeBreach(BStat& stat, int code, int* seed) {
-    const int L = stat.level;
+    const Stat L = stat.level;
     const int breachProfile = liuFieldForBattle(code, LIU_BREACH, seed);
     stat.pbrcAdd = stat.mbrcAdd = 2 * L;
     switch (breachProfile) {
@@ -171,7 +171,7 @@ int decodeBreach(BStat& stat, int code, int* seed) {
 // The slow profile without auras strikes a fifth of both attacks as absolute damage, so the attack
 // comes first.
 int decodeSpeed(BStat& stat, int code, int* seed) {
-    const int L = stat.level;
+    const Stat L = stat.level;
     const int speedProfile = liuFieldForBattle(code, LIU_SPEED, seed);
     switch (speedProfile) {
         case 0:
@@ -192,10 +192,10 @@ int decodeSpeed(BStat& stat, int code, int* seed) {
 
 // The HP and shield profile with both factors; the LIU starts the battle whole.
 int decodeLife(BStat& stat, int code, int* seed) {
-    const int L = stat.level;
+    const Stat L = stat.level;
     const int lifeProfile = liuFieldForBattle(code, LIU_LIFE, seed);
-    const int H = liuFieldForBattle(code, LIU_HP, seed);
-    const int S = liuFieldForBattle(code, LIU_SHIELD, seed);
+    const Stat H = liuFieldForBattle(code, LIU_HP, seed);
+    const Stat S = liuFieldForBattle(code, LIU_SHIELD, seed);
     int auras;
     switch (lifeProfile) {
         case 0:
@@ -223,7 +223,7 @@ int decodeLife(BStat& stat, int code, int* seed) {
 }
 
 int decodeDefence(BStat& stat, int code, int* seed) {
-    const int L = stat.level;
+    const Stat L = stat.level;
     const int defenceProfile = liuFieldForBattle(code, LIU_DEFENCE, seed);
     switch (defenceProfile) {
         case 0:

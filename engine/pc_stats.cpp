@@ -131,7 +131,7 @@ constexpr Effect gearEffects[kGearTypeCount][4] = {
 double amount(const Effect& e, int level) {
     switch (e.form) {
         case AMOUNT_TIMES:
-            return e.k * level;
+            return static_cast<double>(static_cast<Stat>(e.k) * level);
         case AMOUNT_OVER:
             return level / static_cast<double>(e.k) + e.c;
         case AMOUNT_SCALE:

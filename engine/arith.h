@@ -6,20 +6,25 @@
 #include <climits>
 #include <cstdint>
 
+#include <emmintrin.h>
+
 #include "engine/records.h"
 
 // Every integer of smaller magnitude converts to a double exactly.
 constexpr Stat kDoubleExact = 1LL << 53;
 
 // trunc(x): a double truncated toward zero. Battles stay far inside the 64-bit range; beyond it, or
-// for NaN, the value is LLONG_MIN, so that the conversion is defined for any double.
+// for NaN, the value is LLONG_MIN, as the x86 conversion instruction gives, so that the conversion is
+// defined for any double.
 inline Stat truncStat(double x) {
-#if INTPTR_MAX == INT32_MAX
+#if defined(__x86_64__) || defined(_M_X64)
+    return _mm_cvttsd_si64(_mm_set_sd(x));
+#else
     // Most values fit an int, whose conversion is one instruction on 32-bit x86.
     if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int>(x);
-#endif
     if (x > -9223372036854775808.0 && x < 9223372036854775808.0) return static_cast<Stat>(x);
     return LLONG_MIN;
+#endif
 }
 
 // a / b truncating toward zero, for a divisor that comes from data: 0 for a zero divisor.

@@ -2,10 +2,14 @@
 """Fights the same random battles in the C++ engine (through battle_trace) and in the reference
 model, and stops at the first line on which the two differ.
 
-    compare.py --driver build/battle_trace [--count N] [--seed S] [--jobs J] [--keep FILE]
+    compare.py --driver build/battle_trace [--mix MIX] [--count N] [--seed S] [--jobs J] [--keep FILE]
     compare.py --runner qemu-i386 --driver build/battle_trace32 ...
     compare.py --driver build/battle_trace --file SCENARIOS
-    compare.py --coverage [--count N] [--seed S]   (how often the model meets its rare rule paths)
+    compare.py --coverage [--mix MIX] [--count N] [--seed S]   (how often the model meets its rare rule paths)
+
+MIX is one of the random mixes of scenarios.py: normal (the default), strong (build-form PCs of levels
+3000 to 9000 with everything at its largest) or bounds (PCs given by statistics at the bounds of the
+configuration reader).
 
 Exit status 0 when every scenario agrees, 1 at the first difference (the scenario and the lines
 around the difference are printed), 2 on a usage or driver error.
@@ -91,6 +95,7 @@ def main():
     ap.add_argument("--driver", help="path of the battle_trace program")
     ap.add_argument("--runner", help="program that runs the driver, such as qemu-i386 for a 32-bit build")
     ap.add_argument("--coverage", action="store_true", help="only count the rare rule paths the model meets")
+    ap.add_argument("--mix", choices=sorted(scenarios.MIXES), default="normal", help="the random mix")
     ap.add_argument("--count", type=int, default=5000, help="number of random scenarios")
     ap.add_argument("--seed", type=int, default=20240611, help="seed of the scenario generator")
     ap.add_argument("--file", help="compare the scenarios of this file instead of random ones")
@@ -102,7 +107,7 @@ def main():
         with open(args.file) as f:
             text = f.read()
     else:
-        text = scenarios.generate(args.count, args.seed)
+        text = scenarios.MIXES[args.mix](args.count, args.seed)
     if args.keep:
         with open(args.keep, "w") as f:
             f.write(text)

@@ -182,9 +182,9 @@ def wrap32(x):
 
 
 def minstd_step(s):
-    """One step of the minimal-standard generator in Schrage's form; returns the new state."""
-    q = tdiv(s, 44488)
-    r = tmod(s, 44488)
+    """One step of the minimal-standard generator in Schrage's form; returns the new state (the state
+    is never negative)."""
+    q, r = divmod(s, 44488)
     t = wrap32(wrap32(48271 * r) - wrap32(3399 * q))
     if t < 0:
         t = wrap32(t + 2147483647)

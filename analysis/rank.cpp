@@ -13,7 +13,7 @@
 #include "engine/rng.h"
 
 // Kept beside the command; the queue and the points live with the other process globals.
-int rankFinishCount;
+long long rankFinishCount;
 
 namespace {
 
@@ -133,6 +133,10 @@ void printRankLine(int rank, const RankPoint& point, int n) {
 
 }  // namespace
 
+double rankProgress(long long finished, long long total) {
+    return 100.0 * static_cast<double>(finished) / static_cast<double>(total);
+}
+
 void* rankWorker(void* arg) {
     int seed = static_cast<int>(reinterpret_cast<intptr_t>(arg));
     {
@@ -153,7 +157,7 @@ void calcRank() {
         printf("The ranking of %d PCs does not fit in memory: try fewer PCs\n", n);
         return;
     }
-    const int total = static_cast<int>(rankTasks.size());
+    const long long total = static_cast<long long>(rankTasks.size());
 
     // Every worker starts from this one state and advances its own copy.
     int state = minstdStep(rseedGlobal);
@@ -178,7 +182,7 @@ void calcRank() {
         MutexGuard lock(threadMutex);
         bool shown = true;
         while (!rankTasks.empty() || attrEvalAliveCount > 0) {
-            if (verbose && !shown) printf("\rProgress: %.2lf%%    ", 100.0 * rankFinishCount / total);
+            if (verbose && !shown) printf("\rProgress: %.2lf%%    ", rankProgress(rankFinishCount, total));
             shown = false;
             if (attrEvalAliveCount == 0) {
                 // Not one worker could be started: the command fights the tasks itself.

@@ -24,7 +24,10 @@ using RankTaskQueue = TaskQueue<RankTask, SearchAllocator<RankTask>>;
 
 extern RankPointList rankPoints;
 extern RankTaskQueue rankTasks;
-extern int rankFinishCount;
+extern long long rankFinishCount;  // pairs fought; past 2^31 for some 46,000 PCs
+
+// The share of the pairs fought, in percent, for the progress line.
+double rankProgress(long long finished, long long total);
 
 // A rank worker; its argument is its initial random state, carried in the pointer value itself.
 void* rankWorker(void* arg);

@@ -50,7 +50,7 @@ void setUp(int count) {
 void BM_Rank(benchmark::State& state) {
     setUp(static_cast<int>(state.range(0)));
     numThreads = static_cast<int>(state.range(1));
-    int battles = 0;
+    long long battles = 0;
     for (auto _ : state) {
         quietly(cmdRank);
         battles += rankFinishCount * numTests;

@@ -26,9 +26,8 @@ constexpr double kMaxWeight = 1e280;
 // The numbers of a STAT-form record and their ranges. Each bound is at least what the field reaches
 // for a build-form PC of the highest level after battle set-up (tests/tools/level_maxima works those
 // figures out), so a STAT record copied from any PC loads; a number beyond its range is refused. A
-// damage reduction only takes away from a blow, so it may be as large as the int range allows. The
-// ranges keep out numbers that no PC has; a battle within them can still leave the int range, as
-// battles of builds of the highest level do (tests/reference/range_check.py finds where).
+// damage reduction only takes away from a blow, so it may be as large as the int range allows. Within
+// the ranges every battle value fits a Stat (tests/reference/range_check.py checks it).
 constexpr int kMaxStatPhysicalAttack = 30000000;  // digits alone: 0 or more
 constexpr int kMaxStatMagicalAttack = 100000000;
 constexpr int kMaxStatAbsoluteAttack = 400000;
@@ -37,7 +36,7 @@ constexpr int kMaxStatSplitPercent = 30000;
 
 // The twenty statistics after the attacks, in the order a STAT record gives them.
 struct StatField {
-    int BStat::*field;
+    Stat BStat::*field;
     int lowest;
     int highest;
 };
@@ -172,33 +171,41 @@ bool readStatistics(ConfigSource& file, Player& pc) {
     BStat* s = newFixedStat();
     pc.fixedStat = s;
     if (!readToken(file) || !readWishAmulet(file, s->wish, s->amulet)) return false;
-    if (!digitsValue(buf, s->patk) || s->patk > kMaxStatPhysicalAttack) return false;
+    int patk;
+    if (!digitsValue(buf, patk) || patk > kMaxStatPhysicalAttack) return false;
+    s->patk = patk;
 
     int ma;
     if (!readInt(file, ma) || !withinBound(ma, kMaxStatMagicalAttack) || !readToken(file)) return false;
     bool split = false;  // "M+": the base follows from the skill rate
     int plus = 0;
+    int aatk;
     if (startsWith(buf, "M+")) {
-        if (!digitsValue(buf + 2, plus) || plus > kMaxStatSplitPercent || !readInt(file, s->aatk))
-            return false;
+        if (!digitsValue(buf + 2, plus) || plus > kMaxStatSplitPercent || !readInt(file, aatk)) return false;
         split = true;
         s->matk = ma;
     } else if (startsWith(buf, "MA=")) {
         int added;
-        if (!digitsValue(buf + 3, added) || !readInt(file, s->aatk) || ma < added) return false;
+        if (!digitsValue(buf + 3, added) || !readInt(file, aatk) || ma < added) return false;
         s->matkAdd = added;
         s->matk = ma - added;
     } else if (buf[0] == 'M') {
         return false;
     } else {
-        if (!digitsValue(buf, s->aatk)) return false;
+        if (!digitsValue(buf, aatk)) return false;
         s->matk = ma;
         s->matkAdd = 0;
     }
-    if (!withinBound(s->aatk, kMaxStatAbsoluteAttack)) return false;
+    if (!withinBound(aatk, kMaxStatAbsoluteAttack)) return false;
+    s->aatk = aatk;
 
-    for (const StatField& f : statFields)
-        if (!readInt(file, s->*f.field) || s->*f.field < f.lowest || s->*f.field > f.highest) return false;
+    for (const StatField& f : statFields) {
+        int v;
+        if (!readInt(file, v) || v < f.lowest || v > f.highest) return false;
+        s->*f.field = v;
+    }
+    // A PC with no HP and shield at all has no share of them left to win with.
+    if (s->maxHp + s->maxShield <= 0) return false;
 
     int n;
     if (!readInt(file, n) || n < 0) return false;
@@ -229,9 +236,8 @@ bool readStatistics(ConfigSource& file, Player& pc) {
     s->crtPct = chancePct(s->crt);
     s->roleState = pc.role == ROLE_MIN ? 3 : pc.role == ROLE_WU ? pc.growth : 0;
     if (split) {
-        // In 64 bits: 12 x 50000 x 30100 goes beyond the int range, the base itself does not.
-        const int64_t base = 12 * static_cast<int64_t>(s->skl) * (plus + 100) / 100;
-        s->matk = ma < base ? ma : static_cast<int>(base);
+        const Stat base = 12 * s->skl * (plus + 100) / 100;
+        s->matk = ma < base ? ma : base;
         s->matkAdd = ma - s->matk;
     }
     return true;

@@ -10,7 +10,11 @@
 #include "engine/tables.h"
 
 bool runAction(Battle& battle, int actor) {
-    ActionRecord action{};
+    ActionRecord action;
+    action.side[0] = action.side[1] = SideTally{};
+    action.skill = action.critical = action.magicalCritical = action.e = false;
+    action.minSkillType = MIN_SKILL_NONE;
+    action.mr = action.pr = action.bP = action.bM = 0;
     if (battle.interactive) {
         if (!readOutcome(battle, actor, action)) return false;
     } else {
@@ -88,7 +92,7 @@ bool readOutcome(const Battle& battle, int actor, ActionRecord& action) {
 
 // ---- Damage composition ---------------------------------------------------------------------------
 
-static int minInt(int a, int b) {
+static Stat minStat(Stat a, Stat b) {
     return a < b ? a : b;
 }
 
@@ -98,18 +102,18 @@ static void addRoleAttack(BStat& x, BStat& o, SideTally& d, const ActionRecord& 
             // The DAGGER lets AI's stacks grow its every strike.
             const bool dagger = hasMystery(x, MYST_DAGGER);
             x.roleState += dagger ? 2 : 1;
-            int k = dagger ? 3 * x.roleState + 20 : 20;
+            Stat k = dagger ? 3 * x.roleState + 20 : 20;
             d.absolute += k * 9 * (a.bP + a.bM) / 400;
             break;
         }
         case ROLE_MENG:
             x.roleState += 2;
-            d.magical = a.bM + trunc32(x.maxShield * 0.03 * x.roleState);
+            d.magical = a.bM + truncStat(x.maxShield * 0.03 * x.roleState);
             o.speedCutPct += 1;
             break;
         case ROLE_YI: {
             // YI strikes at the weaker of the two defences.
-            int v = trunc32((a.bP + a.bM) * 1.4);
+            Stat v = truncStat((a.bP + a.bM) * 1.4);
             if (o.pdef + o.pdefAdd > o.mdef + o.mdefAdd)
                 d.magical = a.bM + v;
             else
@@ -118,7 +122,7 @@ static void addRoleAttack(BStat& x, BStat& o, SideTally& d, const ActionRecord& 
         }
         case ROLE_WU:
             if (hasMystery(x, MYST_RING)) {
-                int v = (x.roleState + 100) / 5;
+                Stat v = (x.roleState + 100) / 5;
                 d.physical = a.bP + v;
                 d.magical = a.bM + v;
             }
@@ -137,10 +141,10 @@ static void addRoleAttack(BStat& x, BStat& o, SideTally& d, const ActionRecord& 
 
 static void addAuraAttack(const Battle& battle, const BStat& x, const BStat& o, SideTally& d,
                           const ActionRecord& a) {
-    if (hasAura(x, AURA_XIAO)) d.absolute += trunc32(o.maxHp * 0.015) + trunc32(o.maxShield * 0.015);
+    if (hasAura(x, AURA_XIAO)) d.absolute += truncStat(o.maxHp * 0.015) + truncStat(o.maxShield * 0.015);
     // WU wakes from the 16th action of the battle on, counting both sides.
-    if (hasAura(x, AURA_WU) && battle.actionNumber > 15) d.absolute += trunc32((a.bP + a.bM) * 0.15);
-    if (hasAura(x, AURA_FEI)) d.physical += trunc32(x.maxHp * 0.18);
+    if (hasAura(x, AURA_WU) && battle.actionNumber > 15) d.absolute += truncStat((a.bP + a.bM) * 0.15);
+    if (hasAura(x, AURA_FEI)) d.physical += truncStat(x.maxHp * 0.18);
 }
 
 static void addPiercingGear(const BStat& x, const BStat& o, SideTally& d) {
@@ -166,9 +170,9 @@ static void strikeCritical(const Battle& battle, int actor, const BStat& x, cons
     }
     if (hasAura(x, AURA_JU)) {
         // JU hits harder the more the actor outpaces its target.
-        int ex = attackTiming(x);
+        Stat ex = attackTiming(x);
         if (ex < 1) ex = 1;
-        int eo = attackTiming(o);
+        Stat eo = attackTiming(o);
         if (eo < 1) eo = 1;
         d.absolute += 3 * eo < ex ? 12 * ex / 5 : 9 * ex / 5;
     }
@@ -211,21 +215,21 @@ static void useSkill(BStat& x, BStat& o, SideTally& d, const ActionRecord& a) {
         case ROLE_MO: {
             // The wider MO's magical lead, the stronger the spell, up to eight times.
             double f = 1;
-            if (x.matk > o.matk) f = 1 + minInt(700, (x.matk - o.matk) / 10) / 100.0;
-            int g = 3 * a.bM / 5 + x.maxShield / 25;
-            d.magical += trunc32(f * g);
-            if (hasMystery(x, MYST_WAND)) d.magical += trunc32(f * g * 0.6);
+            if (x.matk > o.matk) f = 1 + minStat(700, (x.matk - o.matk) / 10) / 100.0;
+            Stat g = 3 * a.bM / 5 + x.maxShield / 25;
+            d.magical += truncStat(f * g);
+            if (hasMystery(x, MYST_WAND)) d.magical += truncStat(f * g * 0.6);
             break;
         }
         case ROLE_LIN: {
-            int v = 3 * a.bP;
+            Stat v = 3 * a.bP;
             d.physical += v;
             d.hpHeal += v;
             d.shieldHeal += v;
             break;
         }
         case ROLE_AI:
-            d.absolute += trunc32((o.hp + o.shield) * 0.13 * x.roleState);
+            d.absolute += truncStat((o.hp + o.shield) * 0.13 * x.roleState);
             x.roleState = 0;
             break;
         case ROLE_MENG:
@@ -239,13 +243,13 @@ static void useSkill(BStat& x, BStat& o, SideTally& d, const ActionRecord& a) {
             x.roleState = 1;
             break;
         case ROLE_YI: {
-            int v = trunc32(0.15 * (o.shield > o.hp ? o.shield : o.hp));
+            Stat v = truncStat(0.15 * (o.shield > o.hp ? o.shield : o.hp));
             d.hpHeal += v;
             d.absolute += v;
             break;
         }
         case ROLE_MING: {
-            int v = x.maxHp - x.hp;
+            Stat v = x.maxHp - x.hp;
             d.hpHeal += v;
             d.magical += v;
             break;
@@ -258,8 +262,8 @@ static void useSkill(BStat& x, BStat& o, SideTally& d, const ActionRecord& a) {
             d.magical += x.roleState + 100;
             break;
         case ROLE_XI: {
-            int lost = quot32((x.maxHp - x.hp) * 100, x.maxHp);
-            int v = trunc32((lost / 100.0 + 1) * (3 * a.bP));
+            Stat lost = quotStat((x.maxHp - x.hp) * 100, x.maxHp);
+            Stat v = truncStat((lost / 100.0 + 1) * (3 * a.bP));
             // Near death on either side the blow becomes absolute.
             if (x.hp + x.shield < (x.maxHp + x.maxShield) / 10 ||
                 o.hp + o.shield < (o.maxHp + o.maxShield) / 10)
@@ -269,8 +273,8 @@ static void useSkill(BStat& x, BStat& o, SideTally& d, const ActionRecord& a) {
             break;
         }
         case ROLE_XIA: {
-            int bonus = minInt(200, (o.mdef + o.mdefAdd) / 10);
-            d.magical = trunc32((1 + bonus / 100.0) * (2 * a.bM) + d.magical);
+            Stat bonus = minStat(200, (o.mdef + o.mdefAdd) / 10);
+            d.magical = truncStat((1 + bonus / 100.0) * (2 * a.bM) + d.magical);
             break;
         }
         default:
@@ -281,7 +285,7 @@ static void useSkill(BStat& x, BStat& o, SideTally& d, const ActionRecord& a) {
 // WEI adds a share of the target's total to every blow and turns most of its magic into guard.
 static void weiRule(const BStat& x, const BStat& o, SideTally& d) {
     d.physical += 7 * (o.maxHp + o.maxShield) / 50;
-    if (x.roleState != 0) d.physical = trunc32(d.physical * 1.4);
+    if (x.roleState != 0) d.physical = truncStat(d.physical * 1.4);
     d.magical = 3 * d.magical / 10;
 }
 
@@ -289,9 +293,9 @@ static void weiRule(const BStat& x, const BStat& o, SideTally& d) {
 static void strikeHou(BStat& x, BStat& o, SideTally& d) {
     if (hasAura(x, AURA_HOU)) {
         double f = 1 + 0.24 * x.houStack;
-        d.physical = trunc32(d.physical * f);
-        d.magical = trunc32(d.magical * f);
-        d.absolute = trunc32(d.absolute * f);
+        d.physical = truncStat(d.physical * f);
+        d.magical = truncStat(d.magical * f);
+        d.absolute = truncStat(d.absolute * f);
         x.houStack = 0;
     }
     if (hasAura(o, AURA_HOU)) o.houStack += 1;
@@ -316,8 +320,8 @@ void composeDamage(Battle& battle, int actor, ActionRecord& action) {
     if (x.role == ROLE_WEI) weiRule(x, o, d);
     if (action.magicalCritical) d.magical = 2 * d.magical;
     strikeHou(x, o, d);
-    d.physical = trunc32((x.patkPct * 0.01 + 1) * d.physical);
-    d.magical = trunc32((x.matkPct * 0.01 + 1) * d.magical);
+    d.physical = truncStat((x.patkPct * 0.01 + 1) * d.physical);
+    d.magical = truncStat((x.matkPct * 0.01 + 1) * d.magical);
 }
 
 void composeReflection(Battle& battle, int actor, ActionRecord& action) {
@@ -325,11 +329,11 @@ void composeReflection(Battle& battle, int actor, ActionRecord& action) {
     const BStat& o = battle.side[1 - actor];
     SideTally& d = action.side[actor];
     // DI lets only two fifths of the target's reflection through.
-    int r = hasAura(x, AURA_DI) ? 2 * o.reflect / 5 : o.reflect;
-    action.mr = trunc32((d.magical * 0.7 + d.physical + d.absolute) * (r / 100.0));
+    Stat r = hasAura(x, AURA_DI) ? 2 * o.reflect / 5 : o.reflect;
+    action.mr = truncStat((d.magical * 0.7 + d.physical + d.absolute) * (r / 100.0));
     action.pr = 0;
     // A shielded MO burns whoever strikes it.
-    if (o.role == ROLE_MO) action.mr += trunc32((3 * o.maxShield / 25) * (o.matkPct * 0.01 + 1));
+    if (o.role == ROLE_MO) action.mr += truncStat((3 * o.maxShield / 25) * (o.matkPct * 0.01 + 1));
     if (x.role == ROLE_MING) d.magical += 2 * action.mr / 5;
     if (o.role == ROLE_MING) {
         action.pr = 2 * d.physical / 5;
@@ -337,17 +341,17 @@ void composeReflection(Battle& battle, int actor, ActionRecord& action) {
     }
     if (hasMystery(o, MYST_CAPE)) {
         // The CAPE turns half of the physical blow into magic.
-        int h = d.physical / 2;
+        Stat h = d.physical / 2;
         d.physical -= h;
         d.magical += h;
     }
     if (hasAura(x, AURA_DIAN)) {
-        d.physical = trunc32(d.physical * 0.7);
-        d.magical = trunc32(d.magical * 0.7);
+        d.physical = truncStat(d.physical * 0.7);
+        d.magical = truncStat(d.magical * 0.7);
     }
     if (hasAura(o, AURA_DIAN)) {
-        action.pr = trunc32(action.pr * 0.7);
-        action.mr = trunc32(action.mr * 0.7);
+        action.pr = truncStat(action.pr * 0.7);
+        action.mr = truncStat(action.mr * 0.7);
     }
     if (hasAura(x, AURA_ZI)) {
         // ZI's first hit of the battle is its strongest; every later one is weaker.
@@ -356,8 +360,8 @@ void composeReflection(Battle& battle, int actor, ActionRecord& action) {
             x.firstHitDone = true;
             f = 1.5;
         }
-        d.physical = trunc32(d.physical * f);
-        d.magical = trunc32(d.magical * f);
-        d.absolute = trunc32(d.absolute * f);
+        d.physical = truncStat(d.physical * f);
+        d.magical = truncStat(d.magical * f);
+        d.absolute = truncStat(d.absolute * f);
     }
 }

@@ -1,7 +1,5 @@
 #include "engine/battle.h"
 
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 
 #include "engine/action.h"
@@ -38,19 +36,19 @@ void resolveSide(BStat& s, int& auraIndex, bool firstSide, int* seed) {
 
 // Each side loses the same share of both sides' skill and critical ratings.
 struct Reduction {
-    int skl;
-    int crt;
+    Stat skl;
+    Stat crt;
 };
 
 Reduction mutualReduction(const BStat& a, const BStat& b) {
     Reduction r;
-    r.skl = quot32((a.skl + b.skl) * reduceRateA + reduceRateB / 2, reduceRateB);
-    r.crt = quot32((a.crt + b.crt) * reduceRateA + reduceRateB / 2, reduceRateB);
+    r.skl = quotStat((a.skl + b.skl) * reduceRateA + reduceRateB / 2, reduceRateB);
+    r.crt = quotStat((a.crt + b.crt) * reduceRateA + reduceRateB / 2, reduceRateB);
     return r;
 }
 
 // A rating cut down to nothing leaves no chance at all; what is left gives the chance anew.
-void reduceRating(int& rating, int& chance, int cut) {
+void reduceRating(Stat& rating, Stat& chance, Stat cut) {
     if (cut >= rating) {
         rating = 0;
         chance = 0;
@@ -78,8 +76,8 @@ void applyStartGear(Battle& battle, int side) {
 
 // A statistics record holds its fields with their factors applied: the addition goes in beneath the
 // factor, which is then applied again.
-int addBeneath(int v, double factor, int addition) {
-    return trunc32((revMul(v, factor) + addition) * factor);
+Stat addBeneath(Stat v, double factor, Stat addition) {
+    return truncStat((revMul(v, factor) + addition) * factor);
 }
 
 // TIAO lifts a side that fights above its level; against an NPC the lift stops at 100 levels.
@@ -102,14 +100,14 @@ void liftByTiao(BStat& x, const BStat& o) {
 }
 
 // A statistics record's defence addition sits beneath DIAN's 1.3 and MING's 0.3.
-int addDefenceBeneath(const BStat& x, int v, int addition) {
+Stat addDefenceBeneath(const BStat& x, Stat v, Stat addition) {
     const bool dian = hasAura(x, AURA_DIAN);
     if (dian) v = revMul(v, 1.3);
     if (x.role == ROLE_MING)
         v = addBeneath(v, 0.3, addition);
     else
         v += addition;
-    if (dian) v = trunc32(v * 1.3);
+    if (dian) v = truncStat(v * 1.3);
     return v;
 }
 
@@ -148,7 +146,7 @@ void applyRoleAtStart(BStat& x, const BStat& o) {
             x.speedCutPct -= 30;
             break;
         case ROLE_XIA:
-            x.mbrcAdd += trunc32((o.pdef + o.pdefAdd) * 0.35);
+            x.mbrcAdd += truncStat((o.pdef + o.pdefAdd) * 0.35);
             break;
         default:
             break;
@@ -170,8 +168,8 @@ struct Factors {
     double shield;
 };
 
-int scaled(int v, double factor) {
-    return trunc32(v * factor);
+Stat scaled(Stat v, double factor) {
+    return truncStat(v * factor);
 }
 
 // The gear, aura and role effects that a record from the configuration does not carry yet. Returns
@@ -182,17 +180,17 @@ Factors scaleStatistics(BStat& x) {
     if (hasMystery(x, MYST_CLOAK)) shieldPct = 50;
     if (hasMystery(x, MYST_THORN)) x.reflect += 30;
     if (hasAura(x, AURA_SHI)) {
-        int v = trunc32((2 * x.level) * (1 + 0.05 * x.wish[2]));
+        Stat v = truncStat((2 * x.level) * (1 + 0.05 * x.wish[2]));
         x.pdr += v;
         x.mdr += v;
     }
     if (hasAura(x, AURA_XIN)) {
-        int v = trunc32((10 * x.level) * (1 + 0.05 * x.wish[3]));
+        Stat v = truncStat((10 * x.level) * (1 + 0.05 * x.wish[3]));
         x.maxHp += v;
         x.maxShield += v;
     }
     if (hasAura(x, AURA_FENG)) {
-        int v = trunc32((5 * x.level) * (1 + 0.05 * x.wish[4]));
+        Stat v = truncStat((5 * x.level) * (1 + 0.05 * x.wish[4]));
         x.patkAdd += v;
         x.matkAdd += v;
     }
@@ -217,7 +215,7 @@ Factors scaleStatistics(BStat& x) {
     switch (x.role) {
         case ROLE_MO:
             shieldPct += 35;
-            x.maxShield += trunc32(x.matk * 1.8);
+            x.maxShield += truncStat(x.matk * 1.8);
             break;
         case ROLE_LIN:
             hpPct = 30;
@@ -279,9 +277,9 @@ void startSide(BStat& x, const Factors& f) {
     x.hpWishUsed = false;
     x.shieldWishUsed = false;
     x.firstHitDone = false;
-    x.maxHp = trunc32(f.hp * x.maxHp);
+    x.maxHp = truncStat(f.hp * x.maxHp);
     x.hp = x.maxHp;
-    x.maxShield = trunc32(f.shield * x.maxShield);
+    x.maxShield = truncStat(f.shield * x.maxShield);
     x.shield = x.maxShield;
     x.timing = attackTiming(x);
 }
@@ -314,8 +312,8 @@ void printHeader(const Battle& battle) {
     showRole(battle.side[0]);
     printf("  VS  ");
     showRole(battle.side[1]);
-    printf("\nHP:%d SLD:%d  --  HP:%d SLD:%d\n", battle.side[0].hp, battle.side[0].shield, battle.side[1].hp,
-           battle.side[1].shield);
+    printf("\nHP:%lld SLD:%lld  --  HP:%lld SLD:%lld\n", battle.side[0].hp, battle.side[0].shield,
+           battle.side[1].hp, battle.side[1].shield);
 }
 
 // ---- Turn order and result ------------------------------------------------------------------------
@@ -335,8 +333,9 @@ int pickActor(Battle& battle) {
 void printTiming(const Battle& battle) {
     const BStat& s0 = battle.side[0];
     const BStat& s1 = battle.side[1];
-    printf("Timing: %d(%d*%d%%=%d) %d(%d*%d%%=%d)\n", s0.timing, s0.speed + s0.speedAdd, 100 - s0.speedCutPct,
-           attackTiming(s0), s1.timing, s1.speed + s1.speedAdd, 100 - s1.speedCutPct, attackTiming(s1));
+    printf("Timing: %lld(%lld*%lld%%=%lld) %lld(%lld*%lld%%=%lld)\n", s0.timing, s0.speed + s0.speedAdd,
+           100 - s0.speedCutPct, attackTiming(s0), s1.timing, s1.speed + s1.speedAdd, 100 - s1.speedCutPct,
+           attackTiming(s1));
 }
 
 double remainingShare(const BStat& s) {
@@ -372,7 +371,7 @@ BattleResult fight(Battle& battle) {
         if (decided(battle, result)) return result;
         const int target = 1 - actor;
         BStat& t = battle.side[target];
-        const int timing = attackTiming(t);
+        const Stat timing = attackTiming(t);
         t.timing = timing < 1 ? 1 : timing;
         if (battle.actionNumber == 100) {
             if (battle.show) printf("Over 100 rounds\n");
@@ -419,18 +418,8 @@ BattleResult calcBattle(const BStat& first, const BStat& second, bool show, int 
     return fight(battle);
 }
 
-int revMul(int a, double x) {
-    // Searched in 64 bits on untruncated products, so that values near the int limits neither wrap
-    // nor loop for ever.
-    const double q = a / x;
-    int64_t b;
-    if (q >= 2147483648.0)
-        b = INT32_MAX;
-    else if (q <= -2147483649.0)
-        b = INT32_MIN;
-    else
-        b = trunc32(q);
-    while (b <= INT32_MAX && std::trunc(static_cast<double>(b) * x) <= a) ++b;
-    --b;
-    return b < INT32_MIN ? INT32_MIN : static_cast<int>(b);
+Stat revMul(Stat a, double x) {
+    Stat b = truncStat(a / x);
+    while (truncStat(b * x) <= a) ++b;
+    return b - 1;
 }

@@ -17,4 +17,4 @@ void setUpBattle(Battle& battle, const BStat& first, const BStat& second, int au
                  bool interactive);
 
 // The largest b whose truncated product trunc(b * x) does not exceed a.
-int revMul(int a, double x);
+Stat revMul(Stat a, double x);

@@ -12,7 +12,7 @@
 struct Battle {
     BStat side[2];
     int* seed;           // every draw of the battle steps this state
-    int bladeBonus[2];   // mystery BLADE: half the physical attack at the start, added on critical hits
+    Stat bladeBonus[2];  // mystery BLADE: half the physical attack at the start, added on critical hits
     int actionCount[2];  // actions each side has made
     int actionNumber;    // 1 for the first action of the battle, at most 100
     bool show;
@@ -22,13 +22,13 @@ struct Battle {
 // One side's figures in one action. The actor's attack is its composed damage; the target's physical
 // and magical slots show what it reflects.
 struct SideTally {
-    int physical;
-    int magical;
-    int absolute;
-    int hpDamage;
-    int hpHeal;
-    int shieldDamage;
-    int shieldHeal;
+    Stat physical;
+    Stat magical;
+    Stat absolute;
+    Stat hpDamage;
+    Stat hpHeal;
+    Stat shieldDamage;
+    Stat shieldHeal;
 };
 
 // The skill type that a MIN picks for its skill: which kind of damage it becomes immune to.
@@ -41,10 +41,10 @@ struct ActionRecord {
     bool magicalCritical;
     bool e;
     int minSkillType;
-    int mr;  // magical damage the target reflects onto the actor
-    int pr;  // physical damage the target reflects onto the actor
-    int bP;  // the actor's physical attack with its addition, at the start of the action
-    int bM;  // the same for the magical attack
+    Stat mr;  // magical damage the target reflects onto the actor
+    Stat pr;  // physical damage the target reflects onto the actor
+    Stat bP;  // the actor's physical attack with its addition, at the start of the action
+    Stat bM;  // the same for the magical attack
 };
 
 inline bool hasAura(const BStat& s, uint32_t aura) {
@@ -55,8 +55,8 @@ inline bool hasMystery(const BStat& s, int bit) {
 }
 
 // The attack speed after the side's speed cut; the turn order compares these.
-inline int attackTiming(const BStat& s) {
-    return trunc32((1 - s.speedCutPct / 100.0) * (s.speed + s.speedAdd));
+inline Stat attackTiming(const BStat& s) {
+    return truncStat((1 - s.speedCutPct / 100.0) * (s.speed + s.speedAdd));
 }
 
 // A speed cut stops at 80%, and a YI shakes off every cut: checked on the target as an action starts

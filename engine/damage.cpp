@@ -7,14 +7,15 @@
 #include "engine/tables.h"
 
 // t / 100 rounded toward minus infinity, also for a negative t.
-static int floorDiv100(int t) {
-    int q = t / 100;
+static Stat floorDiv100(Stat t) {
+    Stat q = t / 100;
     if (t % 100 < 0) --q;
     return q;
 }
 
 int defenceRate(const BStat& receiver, const BStat& dealer, bool magical, bool direct, bool critical) {
-    int pct, add, def, amulet;
+    Stat pct, add, def;
+    int amulet;
     if (magical) {
         pct = dealer.mbrcPct;
         // BO pierces magic while its bearer is unhurt.
@@ -28,7 +29,7 @@ int defenceRate(const BStat& receiver, const BStat& dealer, bool magical, bool d
         def = receiver.pdef + receiver.pdefAdd;
         amulet = receiver.amulet[AMUL_PDEF];
     }
-    int hongA = -1;
+    Stat hongA = -1;
     if (direct && hasAura(dealer, AURA_HONG)) {
         hongA = dealer.level / 2;
         if (pct < 40)
@@ -37,20 +38,20 @@ int defenceRate(const BStat& receiver, const BStat& dealer, bool magical, bool d
             add += hongA;
     }
     double f = hasAura(receiver, AURA_DUNH) ? 0.65 : 1;
-    int cb = direct && critical ? dealer.crtBrcPct : 0;
-    int brc = trunc32(pct * f) + trunc32(cb * f);
-    int t = floorDiv100((amulet + 100 - brc) * def) - add;
+    Stat cb = direct && critical ? dealer.crtBrcPct : 0;
+    Stat brc = truncStat(pct * f) + truncStat(cb * f);
+    Stat t = floorDiv100((amulet + 100 - brc) * def) - add;
     int dr;
     if (t < 0) {
         dr = hasAura(receiver, AURA_ZHI) ? 0 : -30;
     } else {
-        dr = t / 10;
-        int cap = hasAura(receiver, AURA_SHENG) ? 80 : 75;
-        if (dr > cap) dr = cap;
+        const Stat rate = t / 10;
+        const int cap = hasAura(receiver, AURA_SHENG) ? 80 : 75;
+        dr = rate > cap ? cap : static_cast<int>(rate);
     }
     if (debug)
-        printf("DefRate: def=%d(+%d%%) brc=%d%%+%d dr=%d dunh=%s zhi=%s hongA=%d\n", def, amulet, brc, add,
-               dr, hasAura(receiver, AURA_DUNH) ? "true" : "false",
+        printf("DefRate: def=%lld(+%d%%) brc=%lld%%+%lld dr=%d dunh=%s zhi=%s hongA=%lld\n", def, amulet, brc,
+               add, dr, hasAura(receiver, AURA_DUNH) ? "true" : "false",
                hasAura(receiver, AURA_ZHI) ? "true" : "false", hongA);
     return dr;
 }
@@ -60,7 +61,7 @@ namespace {
 // A receiver's shield during one action: what is left of the shield it had at the start, and whether
 // it still stands in front of physical and absolute damage.
 struct RunningShield {
-    int left;
+    Stat left;
     bool up;
 };
 
@@ -73,16 +74,16 @@ double hpFactor(int dr) {
 
 // Magical damage meets the shield once; what breaks through is divided back by the shield factor and
 // loses the damage reduction again on the HP.
-void magicalHit(int value, int dr, int mdr, RunningShield& shield, SideTally& receiver,
+void magicalHit(Stat value, int dr, Stat mdr, RunningShield& shield, SideTally& receiver,
                 const char* shieldLine, const char* hpLine) {
     if (shield.left > 0) {
         double k = shieldFactor(dr);
-        int s = trunc32(value * k) - mdr;
+        Stat s = truncStat(value * k) - mdr;
         if (s < 0) s = 0;
         if (debug && shieldLine != nullptr && s != 0) printf(shieldLine, value, s);
         if (s > shield.left) {
             receiver.shieldDamage += shield.left;
-            value = trunc32((s - shield.left) / k);
+            value = truncStat((s - shield.left) / k);
             shield.left = 0;
         } else {
             shield.left -= s;
@@ -91,23 +92,23 @@ void magicalHit(int value, int dr, int mdr, RunningShield& shield, SideTally& re
             value = 0;
         }
     }
-    int h = trunc32(value * hpFactor(dr)) - mdr;
+    Stat h = truncStat(value * hpFactor(dr)) - mdr;
     if (debug && value > 0) printf(hpLine, value, h);
     if (h > 0) receiver.hpDamage += h;
 }
 
 // A standing shield takes physical damage at 150% (125% with DUN).
-void physicalHit(int value, int dr, int pdr, bool dun, RunningShield& shield, SideTally& receiver,
+void physicalHit(Stat value, int dr, Stat pdr, bool dun, RunningShield& shield, SideTally& receiver,
                  const char* shieldLine, const char* hpLine) {
     if (shield.up) {
         double g = dun ? 1.25 : 1.5;
         double k = shieldFactor(dr);
-        int s = trunc32(value * g * k) - pdr;
+        Stat s = truncStat(value * g * k) - pdr;
         if (s < 0) s = 0;
         if (debug && shieldLine != nullptr && s != 0) printf(shieldLine, value, s);
         if (s > shield.left) {
             receiver.shieldDamage += shield.left;
-            value = trunc32((s - shield.left) / k / g);
+            value = truncStat((s - shield.left) / k / g);
             shield.left = 0;
         } else {
             shield.left -= s;
@@ -115,15 +116,15 @@ void physicalHit(int value, int dr, int pdr, bool dun, RunningShield& shield, Si
             value = 0;
         }
     }
-    int h = trunc32(value * hpFactor(dr)) - pdr;
+    Stat h = truncStat(value * hpFactor(dr)) - pdr;
     if (debug && value > 0) printf(hpLine, value, h);
     if (h > 0) receiver.hpDamage += h;
 }
 
 // Absolute damage knows neither defence nor reduction.
-void absoluteHit(int value, RunningShield& shield, SideTally& receiver) {
+void absoluteHit(Stat value, RunningShield& shield, SideTally& receiver) {
     if (shield.up) {
-        int taken = value < shield.left ? value : shield.left;
+        Stat taken = value < shield.left ? value : shield.left;
         shield.left -= taken;
         receiver.shieldDamage += taken;
         receiver.hpDamage += value - taken;
@@ -135,10 +136,10 @@ void absoluteHit(int value, RunningShield& shield, SideTally& receiver) {
 // One part of the actor's blow as the target meets it: nothing against an immune MIN (immune to
 // that kind by its skill, or to all while its start immunity lasts), a tenth against WEI's guard,
 // and what JUE lets through.
-inline int softenedPart(const BStat& o, int value, int kind, double jue) {
+inline Stat softenedPart(const BStat& o, Stat value, int kind, double jue) {
     if (o.role == ROLE_MIN && (o.roleState == -kind || o.roleState > 0)) value = 0;
     if (o.role == ROLE_WEI && o.roleState != 0) value = value / 10;
-    if (hasAura(o, AURA_JUE)) value = trunc32(value * jue);
+    if (hasAura(o, AURA_JUE)) value = truncStat(value * jue);
     return value;
 }
 
@@ -147,57 +148,57 @@ void strikeTarget(const BStat& x, const BStat& o, const SideTally& dx, bool crit
                   SideTally& dO) {
     if (dx.magical > 0) {
         int dr = defenceRate(o, x, true, true, critical);
-        int m = softenedPart(o, dx.magical, MIN_SKILL_MAGICAL, 0.8);
-        magicalHit(m, dr, o.mdr, shield, dO, "MA-SLD: ma=%d sld=%d\n", "MA-HP: ma=%d hd=%d\n");
+        Stat m = softenedPart(o, dx.magical, MIN_SKILL_MAGICAL, 0.8);
+        magicalHit(m, dr, o.mdr, shield, dO, "MA-SLD: ma=%lld sld=%lld\n", "MA-HP: ma=%lld hd=%lld\n");
     } else {
         shield.up = shield.left > 0;
     }
     if (dx.physical > 0) {
         int dr = defenceRate(o, x, false, true, critical);
-        int p = softenedPart(o, dx.physical, MIN_SKILL_PHYSICAL, 0.8);
-        physicalHit(p, dr, o.pdr, hasAura(o, AURA_DUN), shield, dO, "PA-SLD: pa=%d sld=%d\n",
-                    "PA-HP: pa=%d hd=%d\n");
+        Stat p = softenedPart(o, dx.physical, MIN_SKILL_PHYSICAL, 0.8);
+        physicalHit(p, dr, o.pdr, hasAura(o, AURA_DUN), shield, dO, "PA-SLD: pa=%lld sld=%lld\n",
+                    "PA-HP: pa=%lld hd=%lld\n");
     }
     if (dx.absolute > 0) absoluteHit(softenedPart(o, dx.absolute, MIN_SKILL_ABSOLUTE, 0.7), shield, dO);
 }
 
 // One reflected part as the actor meets it: nothing for a MIN whose skill made it immune to that
 // kind, and what JUE lets through.
-inline int softenedReflection(const BStat& x, int value, int kind) {
+inline Stat softenedReflection(const BStat& x, Stat value, int kind) {
     if (x.role == ROLE_MIN && x.roleState == -kind) value = 0;
-    if (hasAura(x, AURA_JUE)) value = trunc32(value * 0.8);
+    if (hasAura(x, AURA_JUE)) value = truncStat(value * 0.8);
     return value;
 }
 
 // What the target reflects lands on the actor, against the shield the actor had at the start.
 void reflectOntoActor(const BStat& x, const BStat& o, const ActionRecord& action, RunningShield& shield,
                       SideTally& dx, SideTally& dO) {
-    int mr = action.mr;
+    Stat mr = action.mr;
     if (mr > 0) {
         dO.magical = mr;
         int dr = defenceRate(x, o, true, false, false);
         mr = softenedReflection(x, mr, MIN_SKILL_MAGICAL);
         // An immune MIN sends back less than half.
-        if (o.role == ROLE_MIN && o.roleState > 0) mr = trunc32(mr * 0.45);
-        magicalHit(mr, dr, x.mdr, shield, dx, nullptr, "MR-HP: ma=%d hd=%d\n");
+        if (o.role == ROLE_MIN && o.roleState > 0) mr = truncStat(mr * 0.45);
+        magicalHit(mr, dr, x.mdr, shield, dx, nullptr, "MR-HP: ma=%lld hd=%lld\n");
     } else {
         shield.up = shield.left > 0;
     }
-    int pr = action.pr;
+    Stat pr = action.pr;
     if (pr > 0) {
         dO.physical = pr;
         int dr = defenceRate(x, o, false, false, false);
         pr = softenedReflection(x, pr, MIN_SKILL_PHYSICAL);
-        physicalHit(pr, dr, x.pdr, hasAura(x, AURA_DUN), shield, dx, nullptr, "PR-HP: pa=%d hd=%d\n");
+        physicalHit(pr, dr, x.pdr, hasAura(x, AURA_DUN), shield, dx, nullptr, "PR-HP: pa=%lld hd=%lld\n");
     }
 }
 
-// Life steal from the victim's HP and shield losses, in 64 bits.
+// Life steal from the victim's HP and shield losses.
 void stealLife(const BStat& thief, const SideTally& victim, SideTally& own) {
-    int64_t l = thief.lifeSteal;
-    own.hpHeal += static_cast<int32_t>(victim.hpDamage * l / 100);
-    own.shieldHeal += static_cast<int32_t>(l * victim.shieldDamage / 125);
-    if (hasMystery(thief, MYST_VULTURE)) own.hpHeal += static_cast<int32_t>(l * victim.shieldDamage / 625);
+    const Stat l = thief.lifeSteal;
+    own.hpHeal += victim.hpDamage * l / 100;
+    own.shieldHeal += l * victim.shieldDamage / 125;
+    if (hasMystery(thief, MYST_VULTURE)) own.hpHeal += l * victim.shieldDamage / 625;
 }
 
 // Each wish heals once per battle, the first time an action finds its side at 80% or less.
@@ -235,14 +236,14 @@ void regenerate(BStat& s, SideTally& d, int index) {
     d.shieldHeal += (s.shieldRecoverAdd + s.shieldRecoverPct * s.maxShield / 100) / 4;
     if (hasAura(s, AURA_DI)) {
         // DI: no action takes more than 30% of either maximum.
-        int hpCap = s.maxHp <= 3 ? 1 : 3 * s.maxHp / 10;
-        int shieldCap = s.maxShield <= 3 ? 1 : 3 * s.maxShield / 10;
+        Stat hpCap = s.maxHp <= 3 ? 1 : 3 * s.maxHp / 10;
+        Stat shieldCap = s.maxShield <= 3 ? 1 : 3 * s.maxShield / 10;
         if (d.hpDamage > hpCap) d.hpDamage = hpCap;
         if (d.shieldDamage > shieldCap) d.shieldDamage = shieldCap;
     }
     if (debug)
-        printf("side=%d hp=%d hd=%d hr=%d sld=%d sd=%d sr=%d\n", index, s.hp, d.hpDamage, d.hpHeal, s.shield,
-               d.shieldDamage, d.shieldHeal);
+        printf("side=%d hp=%lld hd=%lld hr=%lld sld=%lld sd=%lld sr=%lld\n", index, s.hp, d.hpDamage,
+               d.hpHeal, s.shield, d.shieldDamage, d.shieldHeal);
     // A falling side is not healed.
     if (s.hp <= d.hpDamage) {
         d.hpHeal = 0;
@@ -253,30 +254,30 @@ void regenerate(BStat& s, SideTally& d, int index) {
 // MING drinks a share of its opponent's healing.
 void shareMingHeals(const BStat& x, const BStat& o, SideTally& dx, SideTally& dO) {
     if (x.role == ROLE_MING) {
-        dx.hpHeal += trunc32(dO.hpHeal * 0.6);
-        dx.shieldHeal += trunc32(dO.shieldHeal * 0.6);
-        if (hasMystery(x, MYST_DEVOUR)) dx.hpHeal += trunc32(dO.shieldHeal * 0.3);
+        dx.hpHeal += truncStat(dO.hpHeal * 0.6);
+        dx.shieldHeal += truncStat(dO.shieldHeal * 0.6);
+        if (hasMystery(x, MYST_DEVOUR)) dx.hpHeal += truncStat(dO.shieldHeal * 0.3);
     }
     if (o.role == ROLE_MING) {
-        dO.hpHeal += trunc32(dx.hpHeal * 0.6);
-        dO.shieldHeal += trunc32(dx.shieldHeal * 0.6);
-        if (hasMystery(o, MYST_DEVOUR)) dO.hpHeal += trunc32(dx.shieldHeal * 0.3);
+        dO.hpHeal += truncStat(dx.hpHeal * 0.6);
+        dO.shieldHeal += truncStat(dx.shieldHeal * 0.6);
+        if (hasMystery(o, MYST_DEVOUR)) dO.hpHeal += truncStat(dx.shieldHeal * 0.3);
     }
 }
 
 void finalUpdate(BStat& s, SideTally& d, bool isTarget) {
-    d.hpHeal = trunc32(d.hpHeal * (1 - (s.hpHealCut < 100 ? s.hpHealCut : 100) / 100.0));
-    d.shieldHeal = trunc32(d.shieldHeal * (1 - (s.shieldHealCut < 100 ? s.shieldHealCut : 100) / 100.0));
+    d.hpHeal = truncStat(d.hpHeal * (1 - (s.hpHealCut < 100 ? s.hpHealCut : 100) / 100.0));
+    d.shieldHeal = truncStat(d.shieldHeal * (1 - (s.shieldHealCut < 100 ? s.shieldHealCut : 100) / 100.0));
     // Once per battle a LIN shrugs off the blow that would fell it.
     if (isTarget && s.role == ROLE_LIN && s.roleState == 0 && d.hpDamage >= s.hp + d.hpHeal) {
         d.hpDamage = 0;
         d.shieldDamage = 0;
         s.roleState = 1;
     }
-    int hp = s.hp - d.hpDamage + d.hpHeal;
+    Stat hp = s.hp - d.hpDamage + d.hpHeal;
     if (hp > s.maxHp) hp = s.maxHp;
     s.hp = hp < 0 ? 0 : hp;
-    int shield = s.shield + d.shieldHeal - d.shieldDamage;
+    Stat shield = s.shield + d.shieldHeal - d.shieldDamage;
     s.shield = shield > s.maxShield ? s.maxShield : shield;
 }
 
@@ -288,8 +289,8 @@ void printRoundLine(const Battle& battle, int actor, const ActionRecord& action)
         showRound(i == actor && action.critical, i == actor && action.skill, d.physical, d.magical,
                   d.absolute, d.hpDamage, d.shieldDamage, d.hpHeal, d.shieldHeal);
     }
-    printf("\nHP:%d SLD:%d  --  HP:%d SLD:%d\n", battle.side[0].hp, battle.side[0].shield, battle.side[1].hp,
-           battle.side[1].shield);
+    printf("\nHP:%lld SLD:%lld  --  HP:%lld SLD:%lld\n", battle.side[0].hp, battle.side[0].shield,
+           battle.side[1].hp, battle.side[1].shield);
 }
 
 }  // namespace

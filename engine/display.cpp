@@ -5,10 +5,10 @@
 #include "engine/settings.h"
 #include "engine/tables.h"
 
-int shownDefenceRate(int total) {
+int shownDefenceRate(Stat total) {
     if (total < 0) return -30;
-    int rate = total / 10;
-    return rate > 9999 ? 9999 : rate;
+    const Stat rate = total / 10;
+    return rate > 9999 ? 9999 : static_cast<int>(rate);
 }
 
 void showAuraNames(int auras, const char* separator) {
@@ -18,26 +18,28 @@ void showAuraNames(int auras, const char* separator) {
 
 void showState(const BStat& s) {
     printf("Role                   : %s\n", roleName(s.role));
-    printf("Level                  : %d\n", s.level);
-    printf("Max HP                 : %d\n", s.maxHp);
-    printf("HP Recover             : %d%%+%d\n", s.hpRecoverPct, s.hpRecoverAdd);
-    printf("Physical Attack        : %d+%d\n", s.patk, s.patkAdd);
-    printf("Magical Attack         : %d+%d\n", s.matk, s.matkAdd);
-    printf("Absolute Attack        : %d\n", s.aatk);
-    printf("Attack Speed           : %d+%d\n", s.speed, s.speedAdd);
-    printf("Physical Breach        : %d%%+%d\n", s.pbrcPct, s.pbrcAdd);
-    printf("Magical Breach         : %d%%+%d\n", s.mbrcPct, s.mbrcAdd);
-    printf("Skill Rate             : %d(%d%%)\n", s.skl, s.sklPct);
-    printf("Critical Rate          : %d(%d%%)\n", s.crt, s.crtPct);
-    printf("Critical Breach        : %d%%\n", s.crtBrcPct);
-    printf("Life Steal             : %d%%\n", s.lifeSteal);
-    printf("Physical Defence       : %d+%d(%d%%)\n", s.pdef, s.pdefAdd, shownDefenceRate(s.pdef + s.pdefAdd));
-    printf("Magical Defence        : %d+%d(%d%%)\n", s.mdef, s.mdefAdd, shownDefenceRate(s.mdef + s.mdefAdd));
-    printf("Physical Damage Reduce : %d\n", s.pdr);
-    printf("Magical Damage Reduce  : %d\n", s.mdr);
-    printf("Max Shield             : %d\n", s.maxShield);
-    printf("Shield Recover         : %d%%+%d\n", s.shieldRecoverPct, s.shieldRecoverAdd);
-    printf("Damage Reflection      : %d%%\n", s.reflect);
+    printf("Level                  : %lld\n", s.level);
+    printf("Max HP                 : %lld\n", s.maxHp);
+    printf("HP Recover             : %lld%%+%lld\n", s.hpRecoverPct, s.hpRecoverAdd);
+    printf("Physical Attack        : %lld+%lld\n", s.patk, s.patkAdd);
+    printf("Magical Attack         : %lld+%lld\n", s.matk, s.matkAdd);
+    printf("Absolute Attack        : %lld\n", s.aatk);
+    printf("Attack Speed           : %lld+%lld\n", s.speed, s.speedAdd);
+    printf("Physical Breach        : %lld%%+%lld\n", s.pbrcPct, s.pbrcAdd);
+    printf("Magical Breach         : %lld%%+%lld\n", s.mbrcPct, s.mbrcAdd);
+    printf("Skill Rate             : %lld(%lld%%)\n", s.skl, s.sklPct);
+    printf("Critical Rate          : %lld(%lld%%)\n", s.crt, s.crtPct);
+    printf("Critical Breach        : %lld%%\n", s.crtBrcPct);
+    printf("Life Steal             : %lld%%\n", s.lifeSteal);
+    printf("Physical Defence       : %lld+%lld(%d%%)\n", s.pdef, s.pdefAdd,
+           shownDefenceRate(s.pdef + s.pdefAdd));
+    printf("Magical Defence        : %lld+%lld(%d%%)\n", s.mdef, s.mdefAdd,
+           shownDefenceRate(s.mdef + s.mdefAdd));
+    printf("Physical Damage Reduce : %lld\n", s.pdr);
+    printf("Magical Damage Reduce  : %lld\n", s.mdr);
+    printf("Max Shield             : %lld\n", s.maxShield);
+    printf("Shield Recover         : %lld%%+%lld\n", s.shieldRecoverPct, s.shieldRecoverAdd);
+    printf("Damage Reflection      : %lld%%\n", s.reflect);
     printf("Aura Skill Set         :");
     showAuraNames(s.auras, " ");
     printf("\n");
@@ -79,26 +81,26 @@ void showRole(const BStat& s) {
     showLevel(s.level);
 }
 
-void showRound(bool crit, bool skill, int physical, int magical, int absolute, int hpLoss, int shieldLoss,
-               int hpGain, int shieldGain) {
+void showRound(bool crit, bool skill, Stat physical, Stat magical, Stat absolute, Stat hpLoss,
+               Stat shieldLoss, Stat hpGain, Stat shieldGain) {
     const char* sep = "";
     auto flag = [&](bool on, const char* text) {
         if (!on) return;
         printf("%s%s", sep, text);
         sep = " ";
     };
-    auto item = [&](int value, const char* format) {
+    auto item = [&](Stat value, const char* format) {
         if (value <= 0) return;
         printf(format, sep, value);
         sep = " ";
     };
     flag(crit, "CRT");
     flag(skill, "SKL");
-    item(physical, "%sP:%d");
-    item(magical, "%sM:%d");
-    item(absolute, "%sA:%d");
-    item(hpLoss, "%sH-%d");
-    item(hpGain, "%sH+%d");
-    item(shieldLoss, "%sS-%d");
-    item(shieldGain, "%sS+%d");
+    item(physical, "%sP:%lld");
+    item(magical, "%sM:%lld");
+    item(absolute, "%sA:%lld");
+    item(hpLoss, "%sH-%lld");
+    item(hpGain, "%sH+%lld");
+    item(shieldLoss, "%sS-%lld");
+    item(shieldGain, "%sS+%lld");
 }

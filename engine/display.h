@@ -19,8 +19,8 @@ void showPcLabel(int role, const char* alias);
 void showLevel(int level);
 
 // Prints the items of one side of a round line; no line feed.
-void showRound(bool crit, bool skill, int physical, int magical, int absolute, int hpLoss, int shieldLoss,
-               int hpGain, int shieldGain);
+void showRound(bool crit, bool skill, Stat physical, Stat magical, Stat absolute, Stat hpLoss,
+               Stat shieldLoss, Stat hpGain, Stat shieldGain);
 
 // The defence rate shown beside a defence total: -30 below 0, else a tenth, at most 9999.
-int shownDefenceRate(int total);
+int shownDefenceRate(Stat total);

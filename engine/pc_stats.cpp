@@ -9,12 +9,12 @@ namespace {
 enum Base { BASE_HP, BASE_PATK, BASE_MATK, BASE_SPEED, BASE_SHIELD, kBaseCount };
 
 // Where each base's percent bonus lands.
-constexpr int BStat::*baseTotal[kBaseCount] = {&BStat::maxHp, &BStat::patk, &BStat::matk, &BStat::speed,
-                                               &BStat::maxShield};
+constexpr Stat BStat::*baseTotal[kBaseCount] = {&BStat::maxHp, &BStat::patk, &BStat::matk, &BStat::speed,
+                                                &BStat::maxShield};
 
-// Flat HP and shield additions of gear go straight into the totals: the sums wrap alike in any order.
-constexpr int BStat::*flatHp = &BStat::maxHp;
-constexpr int BStat::*flatShield = &BStat::maxShield;
+// Flat HP and shield additions of gear go straight into the totals.
+constexpr Stat BStat::*flatHp = &BStat::maxHp;
+constexpr Stat BStat::*flatShield = &BStat::maxShield;
 
 enum EffectKind {
     EFFECT_NONE,
@@ -35,17 +35,17 @@ struct Effect {
     AmountForm form;
     int k;
     double c;  // the addend of AMOUNT_OVER, the factor of AMOUNT_SCALE
-    int BStat::*field;
+    Stat BStat::*field;
     Base base;
 };
 
-constexpr Effect times(int k, int BStat::*field) {
+constexpr Effect times(int k, Stat BStat::*field) {
     return {EFFECT_FLAT, AMOUNT_TIMES, k, 0, field, BASE_HP};
 }
-constexpr Effect over(int k, double c, int BStat::*field) {
+constexpr Effect over(int k, double c, Stat BStat::*field) {
     return {EFFECT_FLAT, AMOUNT_OVER, k, c, field, BASE_HP};
 }
-constexpr Effect scale(double f, int BStat::*field) {
+constexpr Effect scale(double f, Stat BStat::*field) {
     return {EFFECT_FLAT, AMOUNT_SCALE, 0, f, field, BASE_HP};
 }
 constexpr Effect percentOver(int k, double c, Base base) {
@@ -141,11 +141,11 @@ double amount(const Effect& e, int level) {
 }
 
 // The share of a base: r percent of it, the percent first turned into a fraction.
-int percentOf(double base, int r) {
-    return trunc32(base * (r / 100.0));
+Stat percentOf(double base, Stat r) {
+    return truncStat(base * (r / 100.0));
 }
 
-void applyGear(const Gear& gear, const double (&base)[kBaseCount], int str, BStat& stat) {
+void applyGear(const Gear& gear, const double (&base)[kBaseCount], Stat str, BStat& stat) {
     if (gear.type <= GEAR_NONE || gear.type >= kGearTypeCount) return;
     const int L = gear.level;
     for (int k = 0; k < 4; ++k) {
@@ -155,16 +155,16 @@ void applyGear(const Gear& gear, const double (&base)[kBaseCount], int str, BSta
             case EFFECT_NONE:
                 break;
             case EFFECT_FLAT:
-                stat.*e.field += trunc32(q * amount(e, L));
+                stat.*e.field += truncStat(q * amount(e, L));
                 break;
             case EFFECT_PERCENT:
-                stat.*e.field += percentOf(base[e.base], trunc32(q * amount(e, L)));
+                stat.*e.field += percentOf(base[e.base], truncStat(q * amount(e, L)));
                 break;
             case EFFECT_DEVOUR_STR:
-                stat.*e.field += trunc32(q * trunc32(0.08 * L)) * str;
+                stat.*e.field += truncStat(q * truncStat(0.08 * L)) * str;
                 break;
             case EFFECT_DEVOUR_HP:
-                stat.*e.field += percentOf(base[BASE_HP], trunc32(q * trunc32(0.07 * L)));
+                stat.*e.field += percentOf(base[BASE_HP], truncStat(q * truncStat(0.07 * L)));
                 break;
         }
     }
@@ -182,13 +182,13 @@ void preparePcBStat(const Player& player, BStat& stat) {
     clearForPreparation(stat);
 
     const uint8_t* wish = player.wish;
-    const int STR = player.attr[0] + player.amulet[AMUL_STR];
-    const int AGI = player.attr[1] + player.amulet[AMUL_AGI];
-    const int INT = player.attr[2] + player.amulet[AMUL_INT];
-    const int VIT = player.attr[3] + player.amulet[AMUL_VIT];
-    const int SPR = player.attr[4] + player.amulet[AMUL_SPR];
-    const int MND = player.attr[5] + player.amulet[AMUL_MND];
-    const int VM = VIT + MND;
+    const Stat STR = player.attr[0] + player.amulet[AMUL_STR];
+    const Stat AGI = player.attr[1] + player.amulet[AMUL_AGI];
+    const Stat INT = player.attr[2] + player.amulet[AMUL_INT];
+    const Stat VIT = player.attr[3] + player.amulet[AMUL_VIT];
+    const Stat SPR = player.attr[4] + player.amulet[AMUL_SPR];
+    const Stat MND = player.attr[5] + player.amulet[AMUL_MND];
+    const Stat VM = VIT + MND;
     const int P = player.power;
     stat.role = player.role;
     stat.level = player.level;
@@ -198,27 +198,27 @@ void preparePcBStat(const Player& player, BStat& stat) {
     if (P >= 300 && VM >= 200) hpFactor += 7;
     if (P >= 600 && VM >= 500) hpFactor += 10;
     if (P >= 800 && VM >= 1000) hpFactor += 17;
-    const int H0 = VM * hpFactor;
+    const Stat H0 = VM * hpFactor;
 
     int patkFactor = P < 50 ? 10 : 13;
     if (P >= 200 && STR >= 200) patkFactor = 17;
     if (P >= 500 && STR >= 500) patkFactor = 23;
     if (P >= 700 && STR >= 800) patkFactor += 10;
-    const int P0 = STR * patkFactor;
+    const Stat P0 = STR * patkFactor;
 
     int matkFactor = 10;
     if (P >= 200 && INT >= 200) matkFactor += 4;
     if (P >= 500 && INT >= 500) matkFactor += 6;
     if (P >= 700 && INT >= 800) matkFactor += 10;
-    const int M0 = INT * matkFactor;
+    const Stat M0 = INT * matkFactor;
 
     int shieldFactor = 65;
     if (P >= 300 && SPR >= 200) shieldFactor += 13;
     if (P >= 600 && SPR >= 500) shieldFactor += 21;
     if (P >= 800 && SPR >= 1000) shieldFactor += 32;
-    const int Z0 = SPR * shieldFactor;
+    const Stat Z0 = SPR * shieldFactor;
 
-    const int S0 = 3 * AGI;
+    const Stat S0 = 3 * AGI;
 
     stat.hpRecoverPct = (P >= 200 && STR >= 200 ? 2 : 0) + (P >= 500 && STR >= 500 ? 3 : 0);
     stat.patkAdd = 5 * wish[5];
@@ -233,7 +233,7 @@ void preparePcBStat(const Player& player, BStat& stat) {
     stat.crt = AGI + (P >= 1000 ? AGI / 10 : 0);
 
     // Spirit backs both defences with half its points.
-    const int h = SPR / 2;
+    const Stat h = SPR / 2;
     if (P >= 900 && VM >= 1500) {
         stat.pdef = 4 * VIT + 2 * h;
         stat.mdef = 4 * MND + 2 * h;

@@ -8,6 +8,9 @@
 
 struct BStat;
 
+// A battle value: 64 bits hold every statistic, damage and heal of a battle exactly.
+using Stat = long long;
+
 // One piece of gear. For NONE only `type` is meaningful.
 struct Gear {
     int type;  // index into gearName; 0 = NONE
@@ -43,52 +46,53 @@ struct Player {
     const BStat* fixedStat;  // statistics of a STAT-form record, shared by every copy; null otherwise
 };
 
-// The battle statistics of one combatant.
+// The battle statistics of one combatant, every field a Stat: no battle at any level or statistic that
+// the configuration accepts leaves their range.
 struct BStat {
-    int role;
-    int level;
-    int hp;
-    int maxHp;
-    int hpRecoverPct;
-    int hpRecoverAdd;
-    int hpHealCut;
-    int patk;
-    int patkAdd;
-    int patkPct;
-    int matk;
-    int matkAdd;
-    int matkPct;
-    int aatk;
-    int speed;
-    int speedAdd;
-    int speedCutPct;
-    int timing;
-    int pbrcPct;
-    int pbrcAdd;
-    int mbrcPct;
-    int mbrcAdd;
-    int skl;
-    int sklPct;
-    int crt;
-    int crtPct;
-    int crtBrcPct;
-    int lifeSteal;
-    int pdef;
-    int pdefAdd;
-    int mdef;
-    int mdefAdd;
-    int pdr;
-    int mdr;
-    int shield;
-    int maxShield;
-    int shieldRecoverPct;
-    int shieldRecoverAdd;
-    int shieldHealCut;
-    int reflect;
-    int auras;  // aura set; a prefix key or LIU build code until a battle resolves it
-    int mysteryGears;
-    int roleState;
-    int houStack;
+    Stat role;
+    Stat level;
+    Stat hp;
+    Stat maxHp;
+    Stat hpRecoverPct;
+    Stat hpRecoverAdd;
+    Stat hpHealCut;
+    Stat patk;
+    Stat patkAdd;
+    Stat patkPct;
+    Stat matk;
+    Stat matkAdd;
+    Stat matkPct;
+    Stat aatk;
+    Stat speed;
+    Stat speedAdd;
+    Stat speedCutPct;
+    Stat timing;
+    Stat pbrcPct;
+    Stat pbrcAdd;
+    Stat mbrcPct;
+    Stat mbrcAdd;
+    Stat skl;
+    Stat sklPct;
+    Stat crt;
+    Stat crtPct;
+    Stat crtBrcPct;
+    Stat lifeSteal;
+    Stat pdef;
+    Stat pdefAdd;
+    Stat mdef;
+    Stat mdefAdd;
+    Stat pdr;
+    Stat mdr;
+    Stat shield;
+    Stat maxShield;
+    Stat shieldRecoverPct;
+    Stat shieldRecoverAdd;
+    Stat shieldHealCut;
+    Stat reflect;
+    Stat auras;  // aura set; a prefix key or LIU build code until a battle resolves it
+    Stat mysteryGears;
+    Stat roleState;
+    Stat houStack;
     uint8_t wish[14];
     uint8_t amulet[18];
     bool hpWishUsed;

@@ -399,6 +399,29 @@ TEST_F(RankTest, ProgressLineWithWorkers) {
     EXPECT_EQ(covered, progress.size());
 }
 
+// Some 46,000 PCs make more than 2^31 pairs: the progress line counts every one.
+TEST(RankProgress, CountsBeyondTheIntRange) {
+    struct Case {
+        long long finished, total;
+        double percent;
+    } cases[] = {
+        {0, 7, 0.0},
+        {7, 7, 100.0},
+        {1073741824, 2147483648LL, 50.0},
+        {2147483648LL, 2147483648LL, 100.0},
+        {3000000000LL, 4000000000LL, 75.0},
+        {2116000000LL, 2116000000LL, 100.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.finished << " of " << c.total);
+        EXPECT_DOUBLE_EQ(rankProgress(c.finished, c.total), c.percent);
+    }
+    rankFinishCount = 2147483647;
+    ++rankFinishCount;
+    EXPECT_EQ(rankFinishCount, 2147483648LL);
+    rankFinishCount = 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------

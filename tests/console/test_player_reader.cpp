@@ -293,26 +293,26 @@ TEST(PcRecord, StatFormFillsItsOwnStatistics) {
     EXPECT_EQ(s.matk, 1000);
     EXPECT_EQ(s.matkAdd, 0);
     EXPECT_EQ(s.aatk, 50);
-    const int* fields[20] = {&s.pbrcPct,
-                             &s.pbrcAdd,
-                             &s.mbrcPct,
-                             &s.mbrcAdd,
-                             &s.crtBrcPct,
-                             &s.speed,
-                             &s.pdef,
-                             &s.pdr,
-                             &s.mdef,
-                             &s.mdr,
-                             &s.maxHp,
-                             &s.hpRecoverPct,
-                             &s.hpRecoverAdd,
-                             &s.maxShield,
-                             &s.shieldRecoverPct,
-                             &s.shieldRecoverAdd,
-                             &s.crt,
-                             &s.skl,
-                             &s.reflect,
-                             &s.lifeSteal};
+    const Stat* fields[20] = {&s.pbrcPct,
+                              &s.pbrcAdd,
+                              &s.mbrcPct,
+                              &s.mbrcAdd,
+                              &s.crtBrcPct,
+                              &s.speed,
+                              &s.pdef,
+                              &s.pdr,
+                              &s.mdef,
+                              &s.mdr,
+                              &s.maxHp,
+                              &s.hpRecoverPct,
+                              &s.hpRecoverAdd,
+                              &s.maxShield,
+                              &s.shieldRecoverPct,
+                              &s.shieldRecoverAdd,
+                              &s.crt,
+                              &s.skl,
+                              &s.reflect,
+                              &s.lifeSteal};
     for (int i = 0; i < 20; ++i) EXPECT_EQ(*fields[i], 101 + i) << i;
     EXPECT_EQ(s.hp, 111);
     EXPECT_EQ(s.shield, 114);
@@ -421,11 +421,24 @@ TEST(PcRecord, StatFormNamesAndFailures) {
 }
 
 // Twenty statistics for a STAT record: all 0 but Max HP 1, and the one at `index` set to `value`.
+// Max HP and Max Shield, among the twenty statistics.
+constexpr int kStatMaxHp = 10;
+constexpr int kStatMaxShield = 13;
+
+// The twenty statistics with one of them given: Max HP 1 and the rest 0, but that Max HP or Max
+// Shield is given its largest value beside the other, so that their total stays above 0 where it can.
 std::string twentyWith(int index, const std::string& value) {
     std::string text;
     for (int i = 0; i < 20; ++i) {
         if (i > 0) text += " ";
-        text += i == index ? value : i == 10 ? "1" : "0";
+        if (i == index)
+            text += value;
+        else if (i == kStatMaxHp)
+            text += index == kStatMaxShield ? "200000000" : "1";
+        else if (i == kStatMaxShield && index == kStatMaxHp)
+            text += "500000000";
+        else
+            text += "0";
     }
     return text;
 }
@@ -439,8 +452,8 @@ TEST(PcRecord, StatStatisticsWithinTheirRanges) {
     const int kCiDian = AURA_CI | AURA_DIAN;
     struct Case {
         const char* name;
-        int BStat::*field;
-        int BStat::*added;  // what a build-form PC adds to the field, shown after its "+"
+        Stat BStat::*field;
+        Stat BStat::*added;  // what a build-form PC adds to the field, shown after its "+"
         long long lowest, highest;
         int figure;
         int role;
@@ -501,9 +514,11 @@ TEST(PcRecord, StatStatisticsWithinTheirRanges) {
             SCOPED_TRACE(v);
             Read r = readText(Stats().withTwenty(twentyWith(i, std::to_string(v))).text());
             const bool inside = v >= c.lowest && v <= c.highest;
-            EXPECT_EQ(r.ok, inside);
+            // Max Shield at its lowest leaves no HP and shield at all beside the largest Max HP.
+            const bool whole = !(i == kStatMaxShield && v + 200000000 <= 0);
+            EXPECT_EQ(r.ok, inside && whole);
             EXPECT_EQ(r.out, "");
-            if (inside) {
+            if (inside && whole) {
                 EXPECT_EQ(r.pc.fixedStat->*c.field, v);
                 EXPECT_EQ(r.next, "NEXT");
             } else {
@@ -518,6 +533,36 @@ TEST(PcRecord, StatStatisticsWithinTheirRanges) {
 // percentage of "M+" 0..30000 (digits alone). A build-form PC of the highest level reaches a physical
 // attack of 29159381, a magical attack of 98546785 (271000 of it bonus) on a skill rate of 30051, and
 // an absolute attack of 300510.
+// A PC whose Max HP and Max Shield add up to 0 or less would win with a share of nothing: refused.
+TEST(PcRecord, StatMaxHpAndShieldAboveNothingTogether) {
+    struct Case {
+        const char* maxHp;
+        const char* maxShield;
+        bool ok;
+    } cases[] = {
+        {"1", "0", true},
+        {"0", "0", false},
+        {"5", "-5", false},
+        {"5", "-4", true},
+        {"-100", "101", true},
+        {"-100", "100", false},
+        {"200000000", "-200000000", false},
+        {"-200000000", "500000000", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxHp << " " << c.maxShield);
+        std::string twenty;
+        for (int i = 0; i < 20; ++i)
+            twenty += std::string(i > 0 ? " " : "") + (i == kStatMaxHp       ? c.maxHp
+                                                       : i == kStatMaxShield ? c.maxShield
+                                                                             : "0");
+        Read r = readText(Stats().withTwenty(twenty).text());
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.next, c.ok ? "NEXT" : "MO");
+    }
+}
+
 TEST(PcRecord, StatAttacksWithinTheirRanges) {
     GlobalsGuard guard;
     reduceRateA = 0;

@@ -13,9 +13,9 @@ namespace {
 
 TEST(RevMul, UndoesATruncatedMultiplication) {
     struct Case {
-        int a;
+        Stat a;
         double x;
-        int expected;
+        Stat expected;
     } cases[] = {
         {100, 1.15, 87},
         {3, 0.3, 13},
@@ -24,9 +24,9 @@ TEST(RevMul, UndoesATruncatedMultiplication) {
         {130, 1.3, 100},
         {-100, 1.15, -87},
         {300, 0.3, 1003},  // 1000..1003 all truncate to 300
-        // Near the int limit the search stops at the largest product that still fits.
+        // Near the int limit, and a multiplier beyond it.
         {INT_MAX, 1.3, 1651910498},
-        {INT_MAX, 0.3, INT_MAX},
+        {INT_MAX, 0.3, 7158278826},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " / " << c.x);
@@ -70,7 +70,7 @@ TEST(BattleSetUp, MutualReductionOfSkillAndCritical) {
 // One field of one side after the set-up.
 struct Expect {
     int side;
-    int BStat::*field;
+    Stat BStat::*field;
     int value;
 };
 

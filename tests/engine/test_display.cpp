@@ -122,8 +122,8 @@ TEST(ShowState, DefenceRates) {
         {99989, 0, "Physical Defence       : 99989+0(9998%)", "Magical Defence        : 99989+0(9998%)"},
         {123000, 456, "Physical Defence       : 123000+456(9999%)",
          "Magical Defence        : 123000+456(9999%)"},
-        {INT_MAX, 1, "Physical Defence       : 2147483647+1(-30%)",
-         "Magical Defence        : 2147483647+1(-30%)"},
+        {INT_MAX, 1, "Physical Defence       : 2147483647+1(9999%)",
+         "Magical Defence        : 2147483647+1(9999%)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.physical);

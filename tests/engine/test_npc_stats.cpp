@@ -67,7 +67,7 @@ TEST(NpcStats, Zhu2AtLevelThree) {
 TEST(NpcStats, TypeTableAtLevelSeven) {
     struct Row {
         const char* field;
-        int BStat::*member;
+        Stat BStat::*member;
         int value[10];  // MU ZHU DENG SHOU MU2 ZHU2 DENG2 SHOU2 YU2 HAO2
     } rows[] = {
         {"maxHp", &BStat::maxHp, {1400, 350, 1, 2100, 4200, 70, 1, 4200, 2800, 6300}},
@@ -138,12 +138,12 @@ TEST(NpcStats, OverwritesAllButBattleFieldsAndAlias) {
         s.hpWishUsed = s.shieldWishUsed = s.firstHitDone = true;
         prepareNpcBStat(npcOf(type, 3, 1, 1), s);
         EXPECT_STREQ(s.alias, "kept");
-        EXPECT_EQ(s.patkPct, 0x5a5a5a5a);
-        EXPECT_EQ(s.matkPct, 0x5a5a5a5a);
+        EXPECT_EQ(s.patkPct, 0x5a5a5a5a5a5a5a5a);
+        EXPECT_EQ(s.matkPct, 0x5a5a5a5a5a5a5a5a);
         EXPECT_TRUE(s.hpWishUsed && s.shieldWishUsed && s.firstHitDone);
-        for (int v : {s.hpRecoverAdd, s.hpHealCut, s.patkAdd, s.matkAdd, s.aatk, s.speedAdd, s.speedCutPct,
-                      s.pdefAdd, s.mdefAdd, s.pdr, s.mdr, s.shieldRecoverAdd, s.shieldHealCut, s.mysteryGears,
-                      s.roleState, s.houStack})
+        for (Stat v : {s.hpRecoverAdd, s.hpHealCut, s.patkAdd, s.matkAdd, s.aatk, s.speedAdd, s.speedCutPct,
+                       s.pdefAdd, s.mdefAdd, s.pdr, s.mdr, s.shieldRecoverAdd, s.shieldHealCut,
+                       s.mysteryGears, s.roleState, s.houStack})
             EXPECT_EQ(v, 0);
         for (uint8_t w : s.wish) EXPECT_EQ(w, 0);
         for (uint8_t a : s.amulet) EXPECT_EQ(a, 0);

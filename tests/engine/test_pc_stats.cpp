@@ -13,7 +13,7 @@ namespace {
 
 struct Field {
     const char* name;
-    int BStat::*member;
+    Stat BStat::*member;
 };
 
 const Field kFields[] = {
@@ -64,7 +64,7 @@ const Field kFields[] = {
 };
 static_assert(sizeof kFields / sizeof kFields[0] == 44, "every statistic is listed");
 
-int BStat::*member(const char* name) {
+Stat BStat::*member(const char* name) {
     for (const Field& f : kFields)
         if (strcmp(f.name, name) == 0) return f.member;
     ADD_FAILURE() << "no field " << name;
@@ -411,11 +411,11 @@ TEST(PcStats, OverwritesAllButBattleFields) {
     s.hpWishUsed = s.shieldWishUsed = s.firstHitDone = true;
     preparePcBStat(p, s);
     BStat expected = prepared(p);
-    expected.patkPct = expected.matkPct = 0x5a5a5a5a;
+    expected.patkPct = expected.matkPct = 0x5a5a5a5a5a5a5a5a;
     expected.hpWishUsed = expected.shieldWishUsed = expected.firstHitDone = true;
     expectSameStats(s, expected);
     EXPECT_STREQ(s.alias, "bob");
-    for (int v : {s.hpHealCut, s.speedCutPct, s.shieldHealCut, s.houStack, s.crtBrcPct, s.pdr})
+    for (Stat v : {s.hpHealCut, s.speedCutPct, s.shieldHealCut, s.houStack, s.crtBrcPct, s.pdr})
         EXPECT_EQ(v, 0);
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 struct Field {
     const char* name;
-    int (*value)(const BStat&);
+    Stat (*value)(const BStat&);
     bool xia;  // XIA's choice at set-up scales this field: its value for XIA is left out
 };
 
@@ -62,7 +62,7 @@ constexpr int kSetUpAuras =
     AURA_SHI | AURA_XIN | AURA_FENG | AURA_BI | AURA_MO | AURA_XUE | AURA_CI | AURA_JU | AURA_DIAN;
 
 struct Best {
-    int value = -1;
+    Stat value = -1;
     Player build{};
 };
 
@@ -94,7 +94,7 @@ void searchRole(int role, int level, Best (&best)[kFieldCount]) {
                                 const BStat s = afterSetUp(pc);
                                 for (int f = 0; f < kFieldCount; ++f) {
                                     if (fields[f].xia && role == ROLE_XIA) continue;
-                                    const int v = fields[f].value(s);
+                                    const Stat v = fields[f].value(s);
                                     if (v > best[f].value) best[f] = {v, pc};
                                 }
                             }
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
         int r = 0;
         for (int i = 1; i < kPcRoleCount; ++i)
             if (best[i][f].value > best[r][f].value) r = i;
-        printf("%-24s %11d  ", fields[f].name, best[r][f].value);
+        printf("%-24s %11lld  ", fields[f].name, best[r][f].value);
         printBuild(best[r][f].build);
     }
     return 0;

@@ -2,13 +2,18 @@
 """Fights the same random battles in the C++ engine (through battle_trace) and in the reference
 model, and stops at the first line on which the two differ.
 
-    compare.py --driver build/battle_trace [--count N] [--seed S] [--jobs J] [--keep FILE]
+    compare.py --driver build/battle_trace [--mix MIX] [--count N] [--seed S] [--jobs J] [--keep FILE]
     compare.py --runner qemu-i386 --driver build/battle_trace32 ...
     compare.py --driver build/battle_trace --file SCENARIOS
-    compare.py --coverage [--count N] [--seed S]   (how often the model meets its rare rule paths)
+    compare.py --coverage [--mix MIX] [--count N] [--seed S]   (how often the model meets its rare rule paths)
+
+MIX is one of the random mixes of scenarios.py: normal (the default), strong (build-form PCs of levels
+3000 to 9000 with everything at its largest) or bounds (PCs given by statistics at the bounds of the
+configuration reader).
 
 Exit status 0 when every scenario agrees, 1 at the first difference (the scenario and the lines
-around the difference are printed), 2 on a usage or driver error.
+around the difference are printed; with --all every differing scenario is listed, each with its
+first differing line, and the count), 2 on a usage or driver error.
 """
 
 import argparse
@@ -91,18 +96,20 @@ def main():
     ap.add_argument("--driver", help="path of the battle_trace program")
     ap.add_argument("--runner", help="program that runs the driver, such as qemu-i386 for a 32-bit build")
     ap.add_argument("--coverage", action="store_true", help="only count the rare rule paths the model meets")
+    ap.add_argument("--mix", choices=sorted(scenarios.MIXES), default="normal", help="the random mix")
     ap.add_argument("--count", type=int, default=5000, help="number of random scenarios")
     ap.add_argument("--seed", type=int, default=20240611, help="seed of the scenario generator")
     ap.add_argument("--file", help="compare the scenarios of this file instead of random ones")
     ap.add_argument("--keep", help="also write the generated scenarios to this file")
     ap.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1), help="model processes")
+    ap.add_argument("--all", action="store_true", help="list every differing scenario, not only the first")
     args = ap.parse_args()
 
     if args.file:
         with open(args.file) as f:
             text = f.read()
     else:
-        text = scenarios.generate(args.count, args.seed)
+        text = scenarios.MIXES[args.mix](args.count, args.seed)
     if args.keep:
         with open(args.keep, "w") as f:
             f.write(text)
@@ -136,14 +143,26 @@ def main():
 
     texts = scenario_texts(text)
     engine_blocks = split_blocks(engine_out)
+    differ = 0
     for k, sc in enumerate(parsed):
         ref = ref_traces[k]
         eng = engine_blocks[k][1] if k < len(engine_blocks) else ""
-        if eng != ref:
-            report(texts.get(sc.name, ""), sc.name, eng, ref)
-            if proc.returncode != 0:
-                print("(battle_trace exited with status %d: %s)" % (proc.returncode, proc.stderr.decode()[-500:]))
-            return 1
+        if eng == ref:
+            continue
+        differ += 1
+        if args.all:
+            i, la, lb = first_difference(eng, ref)
+            print("DIFFERENCE in scenario %s, trace line %d" % (sc.name, i + 1))
+            print("  engine: " + (la[i] if i < len(la) else "<end of output>"))
+            print("  model:  " + (lb[i] if i < len(lb) else "<end of output>"))
+            continue
+        report(texts.get(sc.name, ""), sc.name, eng, ref)
+        if proc.returncode != 0:
+            print("(battle_trace exited with status %d: %s)" % (proc.returncode, proc.stderr.decode()[-500:]))
+        return 1
+    if differ:
+        print("%d of %d scenarios differ" % (differ, len(parsed)))
+        return 1
     if proc.returncode != 0 or len(engine_blocks) != len(parsed):
         print("battle_trace exited with status %d after %d of %d scenarios: %s" % (
             proc.returncode, len(engine_blocks), len(parsed), proc.stderr.decode()[-500:]))

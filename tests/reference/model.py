@@ -7,57 +7,42 @@ that the two can be compared line by line.
 
 Usage: python3 model.py SCENARIO_FILE   (prints the full trace of every scenario in the file)
 
-Arithmetic follows the C++ engine's: ints are 32-bit and wrap after every +, - and *; integer
-quotients truncate toward zero (0 for a zero divisor); a double is truncated to an int with INT_MIN
-for anything out of range; each double expression is evaluated operation by operation in the
-engine's order, never regrouped.
+Battle arithmetic is exact: every statistic, damage and heal is the value its formula has in
+unbounded integers (Python's own), each integer quotient truncated toward zero (0 for a zero
+divisor); each double expression is evaluated operation by operation in the written order, never
+regrouped, with an integer operand converted to the nearest double, and the result truncated toward
+zero to an integer of any size. Only the generator keeps its 32-bit state arithmetic; aura sets,
+prefix keys and LIU build codes are bit fields.
 """
 
 import sys
 
-INT_MIN = -(2**31)
-
-
-def w(x):
-    """Wraps an integer to signed 32 bits."""
-    return ((x + 2**31) & 0xFFFFFFFF) - 2**31
-
 
 def tdiv(a, b):
-    """a / b truncating toward zero, 0 for a zero divisor, wrapped (INT_MIN / -1 gives INT_MIN)."""
+    """a / b truncating toward zero, 0 for a zero divisor."""
     if b == 0:
         return 0
-    q = abs(a) // abs(b)
-    if (a < 0) != (b < 0):
-        q = -q
-    return w(q)
-
-
-def tdiv64(a, b):
-    """A 64-bit quotient truncating toward zero (the life-steal products)."""
     q = abs(a) // abs(b)
     return -q if (a < 0) != (b < 0) else q
 
 
 def tmod(a, b):
-    """a % b with the sign of the dividend."""
+    """a % b with the sign of the dividend, 0 for a zero divisor."""
     if b == 0:
         return 0
-    return w(a - b * tdiv(a, b))
+    return a - b * tdiv(a, b)
 
 
 def trunc(x):
-    """A double truncated toward zero; INT_MIN for NaN and anything outside the int range."""
-    if x != x:
-        return INT_MIN
-    if -2147483649.0 < x < 2147483648.0:
-        return int(x)
-    return INT_MIN
+    """A double truncated toward zero; a NaN or an infinity has no integer and stops the model."""
+    if x != x or x in (float("inf"), -float("inf")):
+        raise ArithmeticError("no integer for the double %r" % x)
+    return int(x)
 
 
 def chance(v):
     """A rating's chance in percent, v x 100 / (v + 99)."""
-    return tdiv(w(v * 100), w(v + 99))
+    return tdiv(v * 100, v + 99)
 
 
 def fdiv(a, b):
@@ -191,13 +176,18 @@ class NonPlayer:
 # Generator and prefix combinations
 
 
+def wrap32(x):
+    """An integer wrapped to signed 32 bits: the generator's state arithmetic."""
+    return ((x + 2**31) & 0xFFFFFFFF) - 2**31
+
+
 def minstd_step(s):
-    """One step of the minimal-standard generator in Schrage's form; returns the new state."""
-    q = tdiv(s, 44488)
-    r = tmod(s, 44488)
-    t = w(w(48271 * r) - w(3399 * q))
+    """One step of the minimal-standard generator in Schrage's form; returns the new state (the state
+    is never negative)."""
+    q, r = divmod(s, 44488)
+    t = wrap32(wrap32(48271 * r) - wrap32(3399 * q))
     if t < 0:
-        t = w(t + 2147483647)
+        t = wrap32(t + 2147483647)
     return t
 
 
@@ -242,8 +232,8 @@ init_pref_table()
 # to a field; ("pct", amount, base) adds a percent of a base value to that base's bonus; "devour2"
 # and "devour3" are DEVOUR's two special effects. Amounts are functions of the gear level: an int
 # result is an integer product, a float one a double expression.
-_I = lambda k: (lambda L: w(k * L))  # noqa: E731  integer product kL
-_D = lambda d, c: (lambda L: L / d + c)  # noqa: E731  L/d + c in double
+_I = lambda k: (lambda L: k * L)  # noqa: E731  integer product kL
+_D = lambda d, c: (lambda L: float(L) / d + c)  # noqa: E731  L/d + c in double
 _F = lambda k: (lambda L: k * L)  # noqa: E731  k x L in double (k a double)
 
 
@@ -289,13 +279,13 @@ def prepare_pc(player):
         return player.fixedStat.copy()
     st = BStat()
     am = player.amulet
-    STR = w(player.attr[0] + am[0])
-    AGI = w(player.attr[1] + am[1])
-    INT = w(player.attr[2] + am[2])
-    VIT = w(player.attr[3] + am[3])
-    SPR = w(player.attr[4] + am[4])
-    MND = w(player.attr[5] + am[5])
-    VM = w(VIT + MND)
+    STR = player.attr[0] + am[0]
+    AGI = player.attr[1] + am[1]
+    INT = player.attr[2] + am[2]
+    VIT = player.attr[3] + am[3]
+    SPR = player.attr[4] + am[4]
+    MND = player.attr[5] + am[5]
+    VM = VIT + MND
     P = player.power
     wish = player.wish
     st.role = player.role
@@ -308,7 +298,7 @@ def prepare_pc(player):
         f += 10
     if P >= 800 and VM >= 1000:
         f += 17
-    H0 = w(VM * f)
+    H0 = VM * f
     st.hpRecoverPct = (2 if (P >= 200 and STR >= 200) else 0) + (3 if (P >= 500 and STR >= 500) else 0)
     if P < 50:
         f = 10
@@ -320,8 +310,8 @@ def prepare_pc(player):
         f = 23
     if P >= 700 and STR >= 800:
         f += 10
-    P0 = w(STR * f)
-    st.patkAdd = w(5 * wish[5])
+    P0 = STR * f
+    st.patkAdd = 5 * wish[5]
     f = 10
     if P >= 200 and INT >= 200:
         f += 4
@@ -329,26 +319,25 @@ def prepare_pc(player):
         f += 6
     if P >= 700 and INT >= 800:
         f += 10
-    M0 = w(INT * f)
-    st.matkAdd = w(5 * wish[6])
-    st.aatk = w(10 * AGI) if P >= 1000 else 0
-    S0 = w(3 * AGI)
+    M0 = INT * f
+    st.matkAdd = 5 * wish[6]
+    st.aatk = 10 * AGI if P >= 1000 else 0
+    S0 = 3 * AGI
     st.speedAdd = wish[9] + (tdiv(AGI, 2) if P >= 1000 else 0)
-    st.speedAdd = w(st.speedAdd)
     st.pbrcPct = 20 if (P >= 900 and STR >= 1500) else 0
-    st.pbrcAdd = w(wish[10] + (STR if P >= 100 else 0))
+    st.pbrcAdd = wish[10] + (STR if P >= 100 else 0)
     st.mbrcPct = 20 if (P >= 900 and INT >= 1500) else 0
-    st.mbrcAdd = w(wish[11] + (INT if P >= 100 else 0))
+    st.mbrcAdd = wish[11] + (INT if P >= 100 else 0)
     st.skl = INT
-    st.crt = w(AGI + (tdiv(AGI, 10) if P >= 1000 else 0))
+    st.crt = AGI + (tdiv(AGI, 10) if P >= 1000 else 0)
     h = tdiv(SPR, 2)
 
     def defence(X):
         if P >= 900 and VM >= 1500:
-            return w(w(4 * X) + w(2 * h))
+            return 4 * X + 2 * h
         if P >= 400:
-            return w(w(2 * X) + w(2 * h))
-        return w(X + h)
+            return 2 * X + 2 * h
+        return X + h
 
     st.pdef = defence(VIT)
     st.mdef = defence(MND)
@@ -361,7 +350,7 @@ def prepare_pc(player):
         f += 21
     if P >= 800 and SPR >= 1000:
         f += 32
-    Z0 = w(SPR * f)
+    Z0 = SPR * f
     st.shieldRecoverPct = (2 if (P >= 200 and INT >= 200) else 0) + (3 if (P >= 500 and INT >= 500) else 0)
     st.auras = player.auraMask
     st.mysteryGears = 0
@@ -370,7 +359,7 @@ def prepare_pc(player):
     st.wish = list(player.wish)
     st.amulet = list(player.amulet)
 
-    sums = {"HF": w(12 * wish[7]), "ZF": w(20 * wish[8])}
+    sums = {"HF": 12 * wish[7], "ZF": 20 * wish[8]}
     bonus = {"H0": 0, "P0": 0, "M0": 0, "S0": 0, "Z0": 0}
     base = {"H0": H0, "P0": P0, "M0": M0, "S0": S0, "Z0": Z0}
     for g in player.gear:
@@ -378,42 +367,42 @@ def prepare_pc(player):
             continue
         L = g.level
         for k, eff in enumerate(GEAR_EFFECTS[GEAR_NAMES[g.type]]):
-            q = g.pct[k] / 100
+            q = g.pct[k] / 100.0
             if eff[0] == "flat":
                 add = trunc(q * float(eff[1](L)))
                 if eff[2] in sums:
-                    sums[eff[2]] = w(sums[eff[2]] + add)
+                    sums[eff[2]] += add
                 else:
-                    setattr(st, eff[2], w(getattr(st, eff[2]) + add))
+                    setattr(st, eff[2], getattr(st, eff[2]) + add)
             elif eff[0] == "pct":
                 r = trunc(q * float(eff[1](L)))
-                bonus[eff[2]] = w(bonus[eff[2]] + trunc(float(base[eff[2]]) * (r / 100)))
+                bonus[eff[2]] += trunc(float(base[eff[2]]) * (r / 100.0))
             elif eff[0] == "devour2":
                 a = trunc(0.08 * L)
                 b = trunc(q * a)
-                sums["HF"] = w(sums["HF"] + w(b * STR))
+                sums["HF"] += b * STR
             else:  # devour3
                 a = trunc(0.07 * L)
                 r = trunc(q * a)
-                bonus["H0"] = w(bonus["H0"] + trunc(float(H0) * (r / 100)))
+                bonus["H0"] += trunc(float(H0) * (r / 100.0))
         if g.mystery:
             st.mysteryGears |= GEAR_MYSTERY[g.type]
 
-    st.maxHp = w(w(H0 + sums["HF"]) + bonus["H0"])
+    st.maxHp = H0 + sums["HF"] + bonus["H0"]
     if player.role == ROLE["XI"]:
-        st.maxHp = w(st.maxHp + player.growth)
-    st.patk = w(P0 + bonus["P0"])
-    st.matk = w(M0 + bonus["M0"])
-    st.speed = w(S0 + bonus["S0"])
+        st.maxHp += player.growth
+    st.patk = P0 + bonus["P0"]
+    st.matk = M0 + bonus["M0"]
+    st.speed = S0 + bonus["S0"]
     st.sklPct = chance(st.skl)
     st.crtPct = chance(st.crt)
-    st.maxShield = w(w(Z0 + bonus["Z0"]) + sums["ZF"])
+    st.maxShield = Z0 + bonus["Z0"] + sums["ZF"]
     if player.role == ROLE["XIA"]:
-        st.maxShield = w(st.maxShield + player.growth)
+        st.maxShield += player.growth
     st.hp = st.maxHp
     st.shield = st.maxShield
     st.speedCutPct = 0
-    st.timing = w(st.speedAdd + st.speed)
+    st.timing = st.speedAdd + st.speed
     st.alias = player.alias
     return st
 
@@ -425,10 +414,10 @@ def prepare_pc(player):
 # pbrcAdd, mbrcPct, mbrcAdd, crtBrcPct, lifeSteal, pdef, mdef, reflect as functions of the level.
 def _npc_rows():
     def k(n):
-        return lambda L: w(n * L)
+        return lambda L: n * L
 
     def kd(n, d):
-        return lambda L: tdiv(w(n * L), d)
+        return lambda L: tdiv(n * L, d)
 
     def c(v):
         return lambda L: v
@@ -481,11 +470,11 @@ def prepare_npc(npc, st=None):
         for f, fn in zip(NPC_COLS, NPC_ROWS[t]):
             setattr(st, f, fn(L))
         n, d = SKL_RATE[t]
-        st.skl = tdiv(w(L * n), d)
+        st.skl = tdiv(L * n, d)
         n, d = CRT_RATE[t]
-        st.crt = tdiv(w(L * n), d)
+        st.crt = tdiv(L * n, d)
         if t <= SHOU:
-            st.auras = w(w(npc.prefix * 5) + npc.prefixCount)
+            st.auras = npc.prefix * 5 + npc.prefixCount
         else:
             st.auras = NPC_FIXED_AURAS[t]
     st.role = t
@@ -522,24 +511,24 @@ def prepare_liu(st, rng):
     P = known(24, 3, 5) + 28
     M = known(27, 3, 5) + 28
     if f1 == 0:
-        st.patk = w(w(3 * P) * L)
-        st.matk = tdiv(w(w(M * L) + 9), 10)
+        st.patk = 3 * P * L
+        st.matk = tdiv(M * L + 9, 10)
         st.auras |= AU["FEI"]
     else:
-        st.matk = w(w(3 * M) * L)
-        st.patk = tdiv(w(w(P * L) + 9), 10)
+        st.matk = 3 * M * L
+        st.patk = tdiv(P * L + 9, 10)
         st.auras |= AU["BO"] if f1 == 1 else (AU["FEI"] | AU["BO"])
     f2 = known(2, 2, 3)
-    st.pbrcAdd = st.mbrcAdd = w(2 * L)
+    st.pbrcAdd = st.mbrcAdd = 2 * L
     if f2 == 0:
         st.pbrcPct = st.mbrcPct = 20
-        st.skl = w(4 * L)
+        st.skl = 4 * L
         st.crt = L
         st.auras |= AU["HONG"]
     elif f2 == 1:
         st.pbrcPct = st.mbrcPct = 20
         st.skl = L
-        st.crt = w(4 * L)
+        st.crt = 4 * L
         st.auras |= AU["HONG"]
     else:
         st.pbrcPct = st.mbrcPct = 70
@@ -550,7 +539,7 @@ def prepare_liu(st, rng):
     f3 = known(4, 2, 3)
     if f3 == 0:
         st.lifeSteal = 10
-        st.speed = w(6 * L)
+        st.speed = 6 * L
         st.auras |= AU["XIAO"] | AU["RE"] | AU["JU"]
     elif f3 == 1:
         st.lifeSteal = 60
@@ -559,38 +548,38 @@ def prepare_liu(st, rng):
     else:
         st.lifeSteal = 10
         st.speed = L
-        st.aatk = w(tdiv(w(st.patk + 4), 5) + tdiv(w(st.matk + 4), 5))
+        st.aatk = tdiv(st.patk + 4, 5) + tdiv(st.matk + 4, 5)
     f4 = known(6, 2, 3)
     H = known(12, 6, 41) + 280
     S = known(18, 6, 41) + 280
     if f4 == 0:
-        st.maxHp = w(H * L)
-        st.maxShield = w(S * L)
+        st.maxHp = H * L
+        st.maxShield = S * L
         st.hpRecoverPct = st.shieldRecoverPct = 10
         st.auras |= AU["DIAN"]
     elif f4 == 1:
-        st.maxHp = w(w(3 * H) * L)
-        st.maxShield = tdiv(w(w(S * L) + 9), 10)
+        st.maxHp = 3 * H * L
+        st.maxShield = tdiv(S * L + 9, 10)
         st.hpRecoverPct = st.shieldRecoverPct = 0
         st.auras |= AU["SHENG"] | AU["REN"]
     else:
-        st.maxShield = w(w(6 * S) * L)
-        st.maxHp = tdiv(w(w(H * L) + 9), 10)
+        st.maxShield = 6 * S * L
+        st.maxHp = tdiv(H * L + 9, 10)
         st.hpRecoverPct = st.shieldRecoverPct = 0
         st.auras |= AU["DUN"] | AU["ZHI"]
     st.hp = st.maxHp
     st.shield = st.maxShield
     f5 = known(8, 2, 3)
     if f5 == 0:
-        st.pdef = w(6 * L)
-        st.mdef = w(2 * L)
+        st.pdef = 6 * L
+        st.mdef = 2 * L
         st.reflect = 10
     elif f5 == 1:
-        st.pdef = w(2 * L)
-        st.mdef = w(6 * L)
+        st.pdef = 2 * L
+        st.mdef = 6 * L
         st.reflect = 10
     else:
-        st.pdef = st.mdef = w(2 * L)
+        st.pdef = st.mdef = 2 * L
         st.reflect = 40
         st.auras |= AU["CI"]
     f6 = known(10, 2, 3)
@@ -624,8 +613,8 @@ def show_state(st, out):
     out.append("Critical Rate          : %d(%d%%)\n" % (st.crt, st.crtPct))
     out.append("Critical Breach        : %d%%\n" % st.crtBrcPct)
     out.append("Life Steal             : %d%%\n" % st.lifeSteal)
-    out.append("Physical Defence       : %d+%d(%d%%)\n" % (st.pdef, st.pdefAdd, dr(w(st.pdef + st.pdefAdd))))
-    out.append("Magical Defence        : %d+%d(%d%%)\n" % (st.mdef, st.mdefAdd, dr(w(st.mdef + st.mdefAdd))))
+    out.append("Physical Defence       : %d+%d(%d%%)\n" % (st.pdef, st.pdefAdd, dr(st.pdef + st.pdefAdd)))
+    out.append("Magical Defence        : %d+%d(%d%%)\n" % (st.mdef, st.mdefAdd, dr(st.mdef + st.mdefAdd)))
     out.append("Physical Damage Reduce : %d\n" % st.pdr)
     out.append("Magical Damage Reduce  : %d\n" % st.mdr)
     out.append("Max Shield             : %d\n" % st.maxShield)
@@ -693,29 +682,17 @@ def _c(key):
 
 
 def rev_mul(a, x):
-    """The largest multiplier b whose truncated product trunc(b x x) does not exceed a.
-
-    Counted up from trunc(a / x) as long as the product stays at most a. Where the plain count
-    would never end (a product beyond the int range truncates to INT_MIN, and b would wrap), the
-    count stops at the int range: a product of 2^31 or more exceeds every a, and a start beyond
-    INT_MAX gives INT_MAX.
-    """
-    q = a / x
-    if q >= 2147483647.0:
-        return 2**31 - 1
-    b = trunc(q)
-    while True:
-        p = b * x
-        if p >= 2147483648.0 or trunc(p) > a:
-            return w(b - 1)
-        if b == 2**31 - 1:
-            return b
+    """The largest multiplier b whose truncated product trunc(b x x) does not exceed a: counted up
+    from trunc(a / x) as long as the product stays at most a."""
+    b = trunc(a / x)
+    while trunc(b * x) <= a:
         b += 1
+    return b - 1
 
 
 def eff_speed(st):
     """The side's timer refill: its attack speed after its cut."""
-    return trunc((1 - st.speedCutPct / 100.0) * w(st.speed + st.speedAdd))
+    return trunc((1 - st.speedCutPct / 100.0) * (st.speed + st.speedAdd))
 
 
 def is_npc(st):
@@ -733,95 +710,95 @@ def set_up_side(X, O, Rs, Rc):
         X.skl = 0
         X.sklPct = 0
     else:
-        X.skl = w(X.skl - Rs)
+        X.skl -= Rs
         X.sklPct = chance(X.skl)
     if Rc >= X.crt:
         X.crt = 0
         X.crtPct = 0
     else:
-        X.crt = w(X.crt - Rc)
+        X.crt -= Rc
         X.crtPct = chance(X.crt)
     # b.
     X.patkPct = X.amulet[AM["PATK"]]
     X.matkPct = X.amulet[AM["MATK"]]
     # c.
-    blade = tdiv(w(X.patk + X.patkAdd), 2) if X.myst("BLADE") else 0
+    blade = tdiv(X.patk + X.patkAdd, 2) if X.myst("BLADE") else 0
     # d.
     if X.myst("SHIELD"):
-        O.hpHealCut = w(O.hpHealCut + 40)
-        O.shieldHealCut = w(O.shieldHealCut + 40)
+        O.hpHealCut += 40
+        O.shieldHealCut += 40
     # e.
     if X.myst("CLAYMORE"):
         X.crtPct = 100
     stat = is_stat(X)
     # f. TIAO
     if X.has("TIAO") and X.level < O.level:
-        d = w(O.level - X.level)
+        d = O.level - X.level
         if is_npc(O) and d > 100:
             _c("TIAO capped against an NPC")
             a, b = 2000, 200
         else:
-            a, b = w(20 * d), w(2 * d)
-        X.patkAdd = w(X.patkAdd + a)
-        X.matkAdd = w(X.matkAdd + a)
+            a, b = 20 * d, 2 * d
+        X.patkAdd += a
+        X.matkAdd += a
         if stat and X.has("BI"):
             _c("TIAO on a STAT record with BI")
-            X.pbrcAdd = trunc(w(rev_mul(X.pbrcAdd, 1.15) + b) * 1.15)
+            X.pbrcAdd = trunc((rev_mul(X.pbrcAdd, 1.15) + b) * 1.15)
         else:
-            X.pbrcAdd = w(X.pbrcAdd + b)
+            X.pbrcAdd += b
         if stat and X.has("MO"):
-            X.mbrcAdd = trunc(w(rev_mul(X.mbrcAdd, 1.15) + b) * 1.15)
+            X.mbrcAdd = trunc((rev_mul(X.mbrcAdd, 1.15) + b) * 1.15)
         else:
-            X.mbrcAdd = w(X.mbrcAdd + b)
+            X.mbrcAdd += b
     # g. YA
     if X.has("YA") and X.level > O.level:
-        d = w(X.level - O.level)
-        m = 300 if (is_npc(O) and d > 100) else w(3 * d)
+        d = X.level - O.level
+        m = 300 if (is_npc(O) and d > 100) else 3 * d
         _c("YA on a STAT record" if stat else "YA")
         if not stat:
-            X.speedAdd = w(X.speedAdd + m)
-            X.pdefAdd = w(X.pdefAdd + m)
-            X.mdefAdd = w(X.mdefAdd + m)
+            X.speedAdd += m
+            X.pdefAdd += m
+            X.mdefAdd += m
         else:
             if X.has("JU"):
-                X.speedAdd = trunc(w(rev_mul(X.speedAdd, 1.3) + m) * 1.3)
+                X.speedAdd = trunc((rev_mul(X.speedAdd, 1.3) + m) * 1.3)
             else:
-                X.speedAdd = w(X.speedAdd + m)
+                X.speedAdd += m
             for fld in ("pdefAdd", "mdefAdd"):
                 v = getattr(X, fld)
                 if X.has("DIAN"):
                     v = rev_mul(v, 1.3)
                 if X.role == ROLE["MING"]:
                     _c("YA on a STAT MING")
-                    v = trunc(w(rev_mul(v, 0.3) + m) * 0.3)
+                    v = trunc((rev_mul(v, 0.3) + m) * 0.3)
                 else:
-                    v = w(v + m)
+                    v += m
                 if X.has("DIAN"):
                     v = trunc(v * 1.3)
                 setattr(X, fld, v)
     # h.
     if X.has("XUE"):
-        X.hpHealCut = w(X.hpHealCut - 10)
+        X.hpHealCut -= 10
     if X.has("SHANG"):
-        O.hpHealCut = w(O.hpHealCut + 75)
+        O.hpHealCut += 75
     if X.has("SHEN"):
-        O.shieldHealCut = w(O.shieldHealCut + 75)
+        O.shieldHealCut += 75
     # i.
     if X.role == ROLE["WEI"]:
-        X.sklPct = w(X.sklPct + 10)
+        X.sklPct += 10
     elif X.role == ROLE["WU"]:
-        X.patkPct = w(X.patkPct + 30)
-        X.matkPct = w(X.matkPct + 30)
-        X.speedCutPct = w(X.speedCutPct - 30)
+        X.patkPct += 30
+        X.matkPct += 30
+        X.speedCutPct -= 30
     elif X.role == ROLE["XIA"]:
-        X.mbrcAdd = w(X.mbrcAdd + trunc(w(O.pdef + O.pdefAdd) * 0.35))
+        X.mbrcAdd += trunc((O.pdef + O.pdefAdd) * 0.35)
     # j.
     am = X.amulet
-    X.hpHealCut = w(X.hpHealCut - am[AM["REC"]])
-    X.shieldHealCut = w(X.shieldHealCut - am[AM["REC"]])
-    X.speedCutPct = w(X.speedCutPct - am[AM["SPD"]])
-    X.crtPct = w(X.crtPct + am[AM["CRT"]])
-    X.sklPct = w(X.sklPct + am[AM["SKL"]])
+    X.hpHealCut -= am[AM["REC"]]
+    X.shieldHealCut -= am[AM["REC"]]
+    X.speedCutPct -= am[AM["SPD"]]
+    X.crtPct += am[AM["CRT"]]
+    X.sklPct += am[AM["SKL"]]
     X.crtPct = min(X.crtPct, 100)
     X.sklPct = min(X.sklPct, 100)
     # k.
@@ -833,19 +810,19 @@ def set_up_side(X, O, Rs, Rc):
         if X.myst("CLOAK"):
             sldp = 50
         if X.myst("THORN"):
-            X.reflect = w(X.reflect + 30)
+            X.reflect += 30
         if X.has("SHI"):
-            v = trunc(w(2 * X.level) * (1 + 0.05 * X.wish[2]))
-            X.pdr = w(X.pdr + v)
-            X.mdr = w(X.mdr + v)
+            v = trunc((2 * X.level) * (1 + 0.05 * X.wish[2]))
+            X.pdr += v
+            X.mdr += v
         if X.has("XIN"):
-            v = trunc(w(10 * X.level) * (1 + 0.05 * X.wish[3]))
-            X.maxHp = w(X.maxHp + v)
-            X.maxShield = w(X.maxShield + v)
+            v = trunc((10 * X.level) * (1 + 0.05 * X.wish[3]))
+            X.maxHp += v
+            X.maxShield += v
         if X.has("FENG"):
-            v = trunc(w(5 * X.level) * (1 + 0.05 * X.wish[4]))
-            X.patkAdd = w(X.patkAdd + v)
-            X.matkAdd = w(X.matkAdd + v)
+            v = trunc((5 * X.level) * (1 + 0.05 * X.wish[4]))
+            X.patkAdd += v
+            X.matkAdd += v
         if X.has("BI"):
             X.pbrcPct = trunc(X.pbrcPct * 1.15)
             X.pbrcAdd = trunc(X.pbrcAdd * 1.15)
@@ -853,24 +830,24 @@ def set_up_side(X, O, Rs, Rc):
             X.mbrcPct = trunc(X.mbrcPct * 1.15)
             X.mbrcAdd = trunc(X.mbrcAdd * 1.15)
         if X.has("XUE"):
-            X.lifeSteal = w(X.lifeSteal + 10)
+            X.lifeSteal += 10
         if X.has("CI"):
-            X.reflect = w(X.reflect + 20)
-            X.pdef = w(X.pdef + tdiv(X.pdef, 10))
-            X.mdef = w(X.mdef + tdiv(X.mdef, 10))
+            X.reflect += 20
+            X.pdef += tdiv(X.pdef, 10)
+            X.mdef += tdiv(X.mdef, 10)
         if X.has("JU"):
             X.speed = trunc(X.speed * 1.3)
             X.speedAdd = trunc(X.speedAdd * 1.3)
         r = X.role
         if r == ROLE["MO"]:
-            sldp = w(sldp + 35)
-            X.maxShield = w(X.maxShield + trunc(X.matk * 1.8))
+            sldp += 35
+            X.maxShield += trunc(X.matk * 1.8)
         elif r == ROLE["LIN"]:
             hpp = 30
         elif r == ROLE["AI"]:
-            X.lifeSteal = w(X.lifeSteal + 15)
+            X.lifeSteal += 15
         elif r == ROLE["MENG"]:
-            sldp = w(sldp + (45 if X.myst("TIARA") else 30))
+            sldp += 45 if X.myst("TIARA") else 30
         elif r == ROLE["YI"]:
             hpp = 20
         elif r == ROLE["MING"]:
@@ -881,7 +858,7 @@ def set_up_side(X, O, Rs, Rc):
             X.mdefAdd = trunc(X.mdefAdd * 0.3)
         elif r == ROLE["WU"]:
             hpp = 30
-            sldp = w(sldp + 30)
+            sldp += 30
             X.pdef = trunc(X.pdef * 1.15)
             X.mdef = trunc(X.mdef * 1.15)
         elif r == ROLE["XI"]:
@@ -891,13 +868,13 @@ def set_up_side(X, O, Rs, Rc):
             X.pdefAdd = trunc(X.pdefAdd * 1.3)
             X.mdef = trunc(X.mdef * 1.3)
             X.mdefAdd = trunc(X.mdefAdd * 1.3)
-        X.lifeSteal = w(X.lifeSteal + am[AM["LCH"]])
-        X.reflect = w(X.reflect + am[AM["RFL"]])
-        hp_factor = 1 + w(hpp + am[AM["HP"]]) / 100.0
-        sld_factor = 1 + w(sldp + am[AM["SLD"]]) / 100.0
+        X.lifeSteal += am[AM["LCH"]]
+        X.reflect += am[AM["RFL"]]
+        hp_factor = 1 + (hpp + am[AM["HP"]]) / 100.0
+        sld_factor = 1 + (sldp + am[AM["SLD"]]) / 100.0
     # l. XIA
     if X.role == ROLE["XIA"]:
-        if w(X.matk + X.matkAdd) > w(O.matk + O.matkAdd):
+        if X.matk + X.matkAdd > O.matk + O.matkAdd:
             X.matk = trunc(X.matk * 1.3)
             X.matkAdd = trunc(X.matkAdd * 1.3)
         else:
@@ -913,6 +890,15 @@ def set_up_side(X, O, Rs, Rc):
     X.shield = X.maxShield
     X.timing = eff_speed(X)
     return blade
+
+
+def steal(side, hd, sd):
+    """The heals of a side's life steal from the HP damage and shield damage it dealt in an action."""
+    L = side.lifeSteal
+    heal = tdiv(hd * L, 100)
+    if side.myst("VULTURE"):
+        heal += tdiv(L * sd, 625)
+    return heal, tdiv(L * sd, 125)
 
 
 class Action:
@@ -967,8 +953,8 @@ class Battle:
     def set_up(self):
         s0, s1 = self.sides
         A, B = self.cfg.reduceRateA, self.cfg.reduceRateB
-        Rs = tdiv(w(w(w(s0.skl + s1.skl) * A) + tdiv(B, 2)), B)
-        Rc = tdiv(w(w(w(s0.crt + s1.crt) * A) + tdiv(B, 2)), B)
+        Rs = tdiv((s0.skl + s1.skl) * A + tdiv(B, 2), B)
+        Rc = tdiv((s0.crt + s1.crt) * A + tdiv(B, 2), B)
         self.blade[0] = set_up_side(s0, s1, Rs, Rc)
         self.blade[1] = set_up_side(s1, s0, Rs, Rc)
         for s in (s0, s1):
@@ -989,7 +975,7 @@ class Battle:
             self.header()
         s = self.sides
         actor = 1 if s[1].timing > s[0].timing else 0
-        s[actor].timing = w(s[actor].timing - s[1 - actor].timing)
+        s[actor].timing -= s[1 - actor].timing
         s[1 - actor].timing = 0
         self.N = 1
         prev = 0
@@ -1000,7 +986,7 @@ class Battle:
             if self.cfg.debug:
                 parts = []
                 for x in s:
-                    parts.append("%d(%d*%d%%=%d)" % (x.timing, w(x.speed + x.speedAdd), w(100 - x.speedCutPct),
+                    parts.append("%d(%d*%d%%=%d)" % (x.timing, x.speed + x.speedAdd, 100 - x.speedCutPct,
                                                      eff_speed(x)))
                 self.emit("Timing: %s %s\n" % (parts[0], parts[1]))
             self.action(actor)
@@ -1009,9 +995,9 @@ class Battle:
                 _c("both fall")
                 return 2, 1.0
             if h0 == 0:
-                return 1, fdiv(w(s[1].hp + s[1].shield), w(s[1].maxHp + s[1].maxShield))
+                return 1, fdiv(s[1].hp + s[1].shield, s[1].maxHp + s[1].maxShield)
             if h1 == 0:
-                return 0, fdiv(w(s[0].hp + s[0].shield), w(s[0].maxHp + s[0].maxShield))
+                return 0, fdiv(s[0].hp + s[0].shield, s[0].maxHp + s[0].maxShield)
             target = 1 - actor
             s[target].timing = max(1, eff_speed(s[target]))
             if self.N == 100:
@@ -1021,7 +1007,7 @@ class Battle:
                 return 2, 1.0
             self.N += 1
             nxt = 1 if s[0].timing < s[1].timing else 0
-            s[nxt].timing = w(s[nxt].timing - s[1 - nxt].timing)
+            s[nxt].timing -= s[1 - nxt].timing
             s[1 - nxt].timing = 0
             if run == 3 and s[target].has("REN"):
                 _c("REN takes the turn" if nxt != target else "REN on the picked side")
@@ -1055,13 +1041,13 @@ class Battle:
             _c("MO WAND forced skill")
             X.roleState = 1
             act.skill = True
-        if X.role == ROLE["XI"] and w(T.hp + T.shield) < tdiv(w(T.maxHp + T.maxShield), 2):
+        if X.role == ROLE["XI"] and T.hp + T.shield < tdiv(T.maxHp + T.maxShield, 2):
             _c("XI forced critical")
             act.crit = True
 
     def compose(self, ai, X, T, act):
-        bP = w(X.patk + X.patkAdd)
-        bM = w(X.matk + X.matkAdd)
+        bP = X.patk + X.patkAdd
+        bM = X.matk + X.matkAdd
         P, M, A = bP, bM, X.aatk
         # 2. the target's speed cut
         T.speedCutPct = min(T.speedCutPct, 80)
@@ -1071,72 +1057,72 @@ class Battle:
         r = X.role
         if r == ROLE["AI"]:
             if X.myst("DAGGER"):
-                X.roleState = w(X.roleState + 2)
-                k = w(w(3 * X.roleState) + 20)
+                X.roleState += 2
+                k = 3 * X.roleState + 20
             else:
-                X.roleState = w(X.roleState + 1)
+                X.roleState += 1
                 k = 20
-            A = w(A + tdiv(w(w(k * 9) * w(bP + bM)), 400))
+            A += tdiv(k * 9 * (bP + bM), 400)
         elif r == ROLE["MENG"]:
-            X.roleState = w(X.roleState + 2)
-            M = w(bM + trunc(X.maxShield * 0.03 * X.roleState))
-            T.speedCutPct = w(T.speedCutPct + 1)
+            X.roleState += 2
+            M = bM + trunc(X.maxShield * 0.03 * X.roleState)
+            T.speedCutPct += 1
         elif r == ROLE["YI"]:
-            v = trunc(w(bP + bM) * 1.4)
-            if w(T.pdef + T.pdefAdd) > w(T.mdef + T.mdefAdd):
-                M = w(bM + v)
+            v = trunc((bP + bM) * 1.4)
+            if T.pdef + T.pdefAdd > T.mdef + T.mdefAdd:
+                M = bM + v
             else:
-                P = w(bP + v)
+                P = bP + v
         elif r == ROLE["WU"]:
             if X.myst("RING"):
-                v = tdiv(w(X.roleState + 100), 5)
-                P = w(bP + v)
-                M = w(bM + v)
+                v = tdiv(X.roleState + 100, 5)
+                P = bP + v
+                M = bM + v
         elif r == ROLE["XI"]:
             if X.hp < tdiv(X.maxHp, 2):
-                P = w(w(bP + X.maxHp) - X.hp)
+                P = bP + X.maxHp - X.hp
         elif r == ROLE["MIN"]:
             if X.roleState > 0:
                 X.roleState = 0
         # 4. auras
         if X.has("XIAO"):
-            A = w(A + w(trunc(T.maxHp * 0.015) + trunc(T.maxShield * 0.015)))
+            A += trunc(T.maxHp * 0.015) + trunc(T.maxShield * 0.015)
         if X.has("WU") and self.N > 15:
             _c("aura WU after action 15")
-            A = w(A + trunc(w(bP + bM) * 0.15))
+            A += trunc((bP + bM) * 0.15)
         if X.has("FEI"):
-            P = w(P + trunc(X.maxHp * 0.18))
+            P += trunc(X.maxHp * 0.18)
         # 5. mystery gear
         if X.myst("ASSBOW"):
-            P = w(P + tdiv(w(3 * T.shield), 10))
+            P += tdiv(3 * T.shield, 10)
         if X.myst("SPEAR"):
-            M = w(M + tdiv(w(3 * T.hp), 10))
+            M += tdiv(3 * T.hp, 10)
         # 6. E
         if act.E:
-            P = w(P + w(30 * bP))
-            M = w(M + w(30 * bM))
+            P += 30 * bP
+            M += 30 * bM
         # 7. critical
         if act.crit:
             if r == ROLE["MIN"]:
-                P = w(3 * P)
-                M = w(M + tdiv(M, 2))
-                M = w(M + tdiv(M, 2))
-                A = w(3 * A)
+                P = 3 * P
+                M += tdiv(M, 2)
+                M += tdiv(M, 2)
+                A = 3 * A
             else:
-                P = w(2 * P)
-                M = w(M + tdiv(M, 2))
-                A = w(2 * A)
+                P = 2 * P
+                M += tdiv(M, 2)
+                A = 2 * A
             if X.has("JU"):
                 _c("JU critical")
                 ea = max(1, eff_speed(X))
                 et = max(1, eff_speed(T))
-                if w(3 * et) < ea:
-                    A = w(A + tdiv(w(12 * ea), 5))
+                if 3 * et < ea:
+                    A += tdiv(12 * ea, 5)
                 else:
-                    A = w(A + tdiv(w(9 * ea), 5))
+                    A += tdiv(9 * ea, 5)
             if X.myst("BLADE"):
                 _c("BLADE critical")
-                A = w(A + self.blade[ai])
+                A += self.blade[ai]
         # 8. skill
         heal = 0
         sheal = 0
@@ -1144,46 +1130,46 @@ class Battle:
         if act.skill:
             _c("skill of " + role_name(r))
             if r == MU:
-                P = w(P + w(3 * X.patk))
-                heal = w(heal + tdiv(X.maxHp, 10))
+                P += 3 * X.patk
+                heal += tdiv(X.maxHp, 10)
             elif r == ZHU:
-                M = w(M + X.matk)
-                T.speedCutPct = w(T.speedCutPct + 20)
+                M += X.matk
+                T.speedCutPct += 20
             elif r == DENG:
-                M = w(M + tdiv(w(3 * X.shield), 10))
-                sheal = w(sheal + tdiv(X.maxShield, 10))
+                M += tdiv(3 * X.shield, 10)
+                sheal += tdiv(X.maxShield, 10)
             elif r == SHOU:
-                P = w(P + tdiv(X.maxHp, 5))
-                heal = w(heal + tdiv(w(3 * X.maxHp), 10))
+                P += tdiv(X.maxHp, 5)
+                heal += tdiv(3 * X.maxHp, 10)
             elif r in (MU2, YU2):
-                P = w(P + w(5 * X.patk))
+                P += 5 * X.patk
             elif r == ZHU2:
-                M = w(M + w(5 * X.matk))
+                M += 5 * X.matk
             elif r == DENG2:
-                M = w(M + tdiv(w(2 * X.maxShield), 5))
+                M += tdiv(2 * X.maxShield, 5)
             elif r in (SHOU2, HAO2, LIU):
-                P = w(P + tdiv(w(2 * X.maxHp), 5))
+                P += tdiv(2 * X.maxHp, 5)
             elif r == ROLE["MO"]:
                 if X.matk > T.matk:
-                    f = 1 + min(700, tdiv(w(X.matk - T.matk), 10)) / 100.0
+                    f = 1 + min(700, tdiv(X.matk - T.matk, 10)) / 100.0
                 else:
                     f = 1
-                g = w(tdiv(w(3 * bM), 5) + tdiv(X.maxShield, 25))
-                M = w(M + trunc(f * g))
+                g = tdiv(3 * bM, 5) + tdiv(X.maxShield, 25)
+                M += trunc(f * g)
                 if X.myst("WAND"):
-                    M = w(M + trunc(f * g * 0.6))
+                    M += trunc(f * g * 0.6)
             elif r == ROLE["LIN"]:
-                v = w(3 * bP)
-                P = w(P + v)
-                heal = w(heal + v)
-                sheal = w(sheal + v)
+                v = 3 * bP
+                P += v
+                heal += v
+                sheal += v
             elif r == ROLE["AI"]:
-                A = w(A + trunc(w(T.hp + T.shield) * 0.13 * X.roleState))
+                A += trunc((T.hp + T.shield) * 0.13 * X.roleState)
                 X.roleState = 0
             elif r == ROLE["MENG"]:
-                X.roleState = w(X.roleState + 7)
-                M = w(M + tdiv(w(bM * X.roleState), 5))
-                T.speedCutPct = w(T.speedCutPct + tdiv(X.roleState, 2))
+                X.roleState += 7
+                M += tdiv(bM * X.roleState, 5)
+                T.speedCutPct += tdiv(X.roleState, 2)
                 T.speedCutPct = min(T.speedCutPct, 100)
             elif r == ROLE["WEI"]:
                 X.roleState = 1
@@ -1191,34 +1177,34 @@ class Battle:
                 wei_rule_done = True
             elif r == ROLE["YI"]:
                 v = trunc(0.15 * max(T.shield, T.hp))
-                heal = w(heal + v)
-                A = w(A + v)
+                heal += v
+                A += v
             elif r == ROLE["MING"]:
-                v = w(X.maxHp - X.hp)
-                heal = w(heal + v)
-                M = w(M + v)
+                v = X.maxHp - X.hp
+                heal += v
+                M += v
             elif r == ROLE["MIN"]:
                 X.roleState = -act.minType
             elif r == ROLE["WU"]:
-                P = w(P + w(X.roleState + 100))
-                M = w(M + w(X.roleState + 100))
+                P += X.roleState + 100
+                M += X.roleState + 100
             elif r == ROLE["XI"]:
-                lost = tdiv(w(w(X.maxHp - X.hp) * 100), X.maxHp)
-                v = trunc((lost / 100.0 + 1) * w(3 * bP))
-                if (w(X.hp + X.shield) < tdiv(w(X.maxHp + X.maxShield), 10)
-                        or w(T.hp + T.shield) < tdiv(w(T.maxHp + T.maxShield), 10)):
+                lost = tdiv((X.maxHp - X.hp) * 100, X.maxHp)
+                v = trunc((lost / 100.0 + 1) * (3 * bP))
+                if (X.hp + X.shield < tdiv(X.maxHp + X.maxShield, 10)
+                        or T.hp + T.shield < tdiv(T.maxHp + T.maxShield, 10)):
                     _c("XI skill as absolute damage")
-                    A = w(A + v)
+                    A += v
                 else:
-                    P = w(P + v)
+                    P += v
             elif r == ROLE["XIA"]:
-                M = trunc((1 + min(200, tdiv(w(T.mdef + T.mdefAdd), 10)) / 100.0) * w(2 * bM) + M)
+                M = trunc((1 + min(200, tdiv(T.mdef + T.mdefAdd, 10)) / 100.0) * (2 * bM) + M)
         # 9. WEI
         if r == ROLE["WEI"] and not wei_rule_done:
             P, M = self.wei_rule(X, T, P, M)
         # 10. magical critical
         if act.mcrit:
-            M = w(2 * M)
+            M = 2 * M
         # 11. HOU
         if X.has("HOU"):
             _c("HOU stack %d" % min(X.houStack, 3))
@@ -1228,28 +1214,28 @@ class Battle:
             A = trunc(A * f)
             X.houStack = 0
         if T.has("HOU"):
-            T.houStack = w(T.houStack + 1)
+            T.houStack += 1
         # 12. attack percentages
         P = trunc((X.patkPct * 0.01 + 1) * P)
         M = trunc((X.matkPct * 0.01 + 1) * M)
         # part two: reflection and last modifiers
-        rr = tdiv(w(2 * T.reflect), 5) if X.has("DI") else T.reflect
+        rr = tdiv(2 * T.reflect, 5) if X.has("DI") else T.reflect
         MR = trunc((M * 0.7 + P + A) * (rr / 100.0))
         PR = 0
         if T.role == ROLE["MO"]:
             _c("target MO reflects")
-            MR = w(MR + trunc(tdiv(w(3 * T.maxShield), 25) * (T.matkPct * 0.01 + 1)))
+            MR += trunc(tdiv(3 * T.maxShield, 25) * (T.matkPct * 0.01 + 1))
         if X.role == ROLE["MING"]:
-            M = w(M + tdiv(w(2 * MR), 5))
+            M += tdiv(2 * MR, 5)
         if T.role == ROLE["MING"]:
             _c("target MING reflects")
-            PR = tdiv(w(2 * P), 5)
-            MR = w(MR + tdiv(w(2 * M), 5))
+            PR = tdiv(2 * P, 5)
+            MR += tdiv(2 * M, 5)
         if T.myst("CAPE"):
             _c("CAPE")
             h = tdiv(P, 2)
-            P = w(P - h)
-            M = w(M + h)
+            P -= h
+            M += h
         if X.has("DIAN"):
             P = trunc(P * 0.7)
             M = trunc(M * 0.7)
@@ -1276,10 +1262,10 @@ class Battle:
 
     @staticmethod
     def wei_rule(X, T, P, M):
-        P = w(P + tdiv(w(7 * w(T.maxHp + T.maxShield)), 50))
+        P += tdiv(7 * (T.maxHp + T.maxShield), 50)
         if X.roleState != 0:
             P = trunc(P * 1.4)
-        M = tdiv(w(3 * M), 10)
+        M = tdiv(3 * M, 10)
         return P, M
 
     # -- application ---------------------------------------------------------------------------
@@ -1287,15 +1273,15 @@ class Battle:
         if magical:
             pct = dealer.mbrcPct
             add = dealer.mbrcAdd
-            defence = w(recv.mdef + recv.mdefAdd)
+            defence = recv.mdef + recv.mdefAdd
             amul = recv.amulet[AM["MDEF"]]
             if dealer.has("BO") and dealer.hp == dealer.maxHp:
                 _c("BO breach" + (" reflected" if not direct else ""))
-                pct = w(pct + 32)
+                pct += 32
         else:
             pct = dealer.pbrcPct
             add = dealer.pbrcAdd
-            defence = w(recv.pdef + recv.pdefAdd)
+            defence = recv.pdef + recv.pdefAdd
             amul = recv.amulet[AM["PDEF"]]
         hongA = -1
         if direct and dealer.has("HONG"):
@@ -1305,15 +1291,15 @@ class Battle:
                 pct = 40
             else:
                 _c("HONG adds level")
-                add = w(add + hongA)
+                add += hongA
         f = 0.65 if recv.has("DUNH") else 1
         if f != 1:
             _c("DUNH")
         cb = dealer.crtBrcPct if (direct and crit) else 0
-        brc = w(trunc(pct * f) + trunc(cb * f))
-        t = w(w(w(amul + 100) - brc) * defence)
+        brc = trunc(pct * f) + trunc(cb * f)
+        t = (amul + 100 - brc) * defence
         t = t // 100
-        t = w(t - add)
+        t -= add
         if t < 0:
             _c("negative rate with ZHI" if recv.has("ZHI") else "negative rate")
             dr = 0 if recv.has("ZHI") else -30
@@ -1337,49 +1323,49 @@ class Battle:
         k, hf = self.factors(dr)
         up = False
         if S > 0:
-            s = max(0, w(trunc(M * k) - recv.mdr))
+            s = max(0, trunc(M * k) - recv.mdr)
             if self.cfg.debug and s != 0 and sld_label:
                 self.emit("%s: ma=%d sld=%d\n" % (sld_label, M, s))
             if s > S:
                 _c("magic breaks the shield" if hp_label == "MA-HP" else "reflected magic breaks the shield")
-                sd = w(sd + S)
-                M = trunc(w(s - S) / k)
+                sd += S
+                M = trunc((s - S) / k)
                 S = 0
             else:
-                S = w(S - s)
-                sd = w(sd + s)
+                S -= s
+                sd += s
                 up = True
                 if S == 0:
                     _c("magic empties the shield exactly")
                 M = 0
-        h = w(trunc(M * hf) - recv.mdr)
+        h = trunc(M * hf) - recv.mdr
         if self.cfg.debug and M > 0:
             self.emit("%s: ma=%d hd=%d\n" % (hp_label, M, h))
         if h > 0:
-            hd = w(hd + h)
+            hd += h
         return S, sd, hd, up
 
     def physical_hit(self, P, dr, recv, S, up, sd, hd, sld_label, hp_label):
         k, hf = self.factors(dr)
         if up:
             g = 1.25 if recv.has("DUN") else 1.5
-            s = max(0, w(trunc(P * g * k) - recv.pdr))
+            s = max(0, trunc(P * g * k) - recv.pdr)
             if self.cfg.debug and s != 0 and sld_label:
                 self.emit("%s: pa=%d sld=%d\n" % (sld_label, P, s))
             if s > S:
                 _c("physical breaks the shield" + (" (DUN)" if recv.has("DUN") else ""))
-                sd = w(sd + S)
-                P = trunc(w(s - S) / k / g)
+                sd += S
+                P = trunc((s - S) / k / g)
                 S = 0
             else:
-                S = w(S - s)
-                sd = w(sd + s)
+                S -= s
+                sd += s
                 P = 0
-        h = w(trunc(P * hf) - recv.pdr)
+        h = trunc(P * hf) - recv.pdr
         if self.cfg.debug and P > 0:
             self.emit("%s: pa=%d hd=%d\n" % (hp_label, P, h))
         if h > 0:
-            hd = w(hd + h)
+            hd += h
         return S, sd, hd
 
     def apply(self, ai, X, T, act):
@@ -1427,20 +1413,18 @@ class Battle:
                 A = trunc(A * 0.7)
             if up:
                 take = min(A, S)
-                sd[ti] = w(sd[ti] + take)
-                S = w(S - take)
-                hd[ti] = w(hd[ti] + w(A - take))
+                sd[ti] += take
+                S -= take
+                hd[ti] += A - take
             else:
-                hd[ti] = w(hd[ti] + A)
+                hd[ti] += A
         # 6.
         if T.role == ROLE["WEI"]:
             T.roleState = 0
         # 7. the actor's life steal
-        L = X.lifeSteal
-        heal[ai] = w(heal[ai] + tdiv64(hd[ti] * L, 100))
-        sheal[ai] = w(sheal[ai] + tdiv64(L * sd[ti], 125))
-        if X.myst("VULTURE"):
-            heal[ai] = w(heal[ai] + tdiv64(L * sd[ti], 625))
+        h, s = steal(X, hd[ti], sd[ti])
+        heal[ai] += h
+        sheal[ai] += s
         # 8. reflected magical damage onto the actor
         SA = X.shield
         MR = act.MR
@@ -1470,51 +1454,49 @@ class Battle:
                 PR = trunc(PR * 0.8)
             SA, sd[ai], hd[ai] = self.physical_hit(PR, dr, X, SA, aup, sd[ai], hd[ai], None, "PR-HP")
         # 10. the target's life steal and WOOD
-        L = T.lifeSteal
-        heal[ti] = w(heal[ti] + tdiv64(hd[ai] * L, 100))
-        sheal[ti] = w(sheal[ti] + tdiv64(L * sd[ai], 125))
-        if T.myst("VULTURE"):
-            heal[ti] = w(heal[ti] + tdiv64(L * sd[ai], 625))
+        h, s = steal(T, hd[ai], sd[ai])
+        heal[ti] += h
+        sheal[ti] += s
         if T.myst("WOOD"):
-            heal[ti] = w(heal[ti] + tdiv(T.maxHp, 10))
+            heal[ti] += tdiv(T.maxHp, 10)
         # 11. one-time wish heals
-        if not T.hpWishUsed and t_hp0 <= tdiv(w(4 * T.maxHp), 5):
+        if not T.hpWishUsed and t_hp0 <= tdiv(4 * T.maxHp, 5):
             _c("HP wish" + (" heals" if T.wish[0] else ""))
             T.hpWishUsed = True
-            heal[ti] = w(heal[ti] + tdiv(w(T.maxHp * T.wish[0]), 200))
-        if not T.shieldWishUsed and t_sh0 <= tdiv(w(4 * T.maxShield), 5):
+            heal[ti] += tdiv(T.maxHp * T.wish[0], 200)
+        if not T.shieldWishUsed and t_sh0 <= tdiv(4 * T.maxShield, 5):
             _c("shield wish" + (" heals" if T.wish[1] else ""))
             T.shieldWishUsed = True
-            sheal[ti] = w(sheal[ti] + tdiv(w(T.maxShield * T.wish[1]), 200))
+            sheal[ti] += tdiv(T.maxShield * T.wish[1], 200)
         # 12. end-of-action states
         if T.role == ROLE["MIN"] and T.roleState > 0:
-            T.roleState = w(T.roleState - 1)
+            T.roleState -= 1
         X.speedCutPct = min(X.speedCutPct, 80)
         if X.role == ROLE["YI"] and X.speedCutPct > 0:
             X.speedCutPct = 0
         if T.role == ROLE["MENG"]:
-            T.roleState = w(T.roleState + 1)
-            X.speedCutPct = w(X.speedCutPct + (4 if T.myst("TIARA") else 2))
+            T.roleState += 1
+            X.speedCutPct += 4 if T.myst("TIARA") else 2
         if X.has("RE"):
-            X.speedCutPct = w(X.speedCutPct - 9)
+            X.speedCutPct -= 9
         # 13. regeneration
         for i in (0, 1):
             Y = self.sides[i]
             if Y.role == ROLE["LIN"]:
                 if Y.myst("RIBBON"):
-                    Y.hp = w(Y.hp + tdiv(Y.maxHp, 20))
-                elif Y.hp < tdiv(w(3 * Y.maxHp), 10):
-                    Y.hp = w(Y.hp + tdiv(Y.maxHp, 25))
+                    Y.hp += tdiv(Y.maxHp, 20)
+                elif Y.hp < tdiv(3 * Y.maxHp, 10):
+                    Y.hp += tdiv(Y.maxHp, 25)
                 else:
-                    Y.hp = w(Y.hp + tdiv(Y.maxHp, 50))
-            heal[i] = w(heal[i] + tdiv(w(Y.hpRecoverAdd + tdiv(w(Y.hpRecoverPct * Y.maxHp), 100)), 4))
-            sheal[i] = w(sheal[i] + tdiv(w(Y.shieldRecoverAdd + tdiv(w(Y.shieldRecoverPct * Y.maxShield), 100)), 4))
+                    Y.hp += tdiv(Y.maxHp, 50)
+            heal[i] += tdiv(Y.hpRecoverAdd + tdiv(Y.hpRecoverPct * Y.maxHp, 100), 4)
+            sheal[i] += tdiv(Y.shieldRecoverAdd + tdiv(Y.shieldRecoverPct * Y.maxShield, 100), 4)
             if Y.has("DI"):
-                cap = 1 if Y.maxHp <= 3 else tdiv(w(3 * Y.maxHp), 10)
+                cap = 1 if Y.maxHp <= 3 else tdiv(3 * Y.maxHp, 10)
                 if hd[i] > cap:
                     _c("DI caps HP damage")
                 hd[i] = min(hd[i], cap)
-                cap = 1 if Y.maxShield <= 3 else tdiv(w(3 * Y.maxShield), 10)
+                cap = 1 if Y.maxShield <= 3 else tdiv(3 * Y.maxShield, 10)
                 sd[i] = min(sd[i], cap)
             if dbg:
                 self.emit("side=%d hp=%d hd=%d hr=%d sld=%d sd=%d sr=%d\n" % (
@@ -1527,29 +1509,29 @@ class Battle:
         # 14. MING shares its opponent's heals
         if X.role == ROLE["MING"]:
             _c("MING shares heals as actor")
-            heal[ai] = w(heal[ai] + trunc(heal[ti] * 0.6))
-            sheal[ai] = w(sheal[ai] + trunc(sheal[ti] * 0.6))
+            heal[ai] += trunc(heal[ti] * 0.6)
+            sheal[ai] += trunc(sheal[ti] * 0.6)
             if X.myst("DEVOUR"):
-                heal[ai] = w(heal[ai] + trunc(sheal[ti] * 0.3))
+                heal[ai] += trunc(sheal[ti] * 0.3)
         if T.role == ROLE["MING"]:
-            heal[ti] = w(heal[ti] + trunc(heal[ai] * 0.6))
-            sheal[ti] = w(sheal[ti] + trunc(sheal[ai] * 0.6))
+            heal[ti] += trunc(heal[ai] * 0.6)
+            sheal[ti] += trunc(sheal[ai] * 0.6)
             if T.myst("DEVOUR"):
-                heal[ti] = w(heal[ti] + trunc(sheal[ai] * 0.3))
+                heal[ti] += trunc(sheal[ai] * 0.3)
         # 15. final update
         for i in (0, 1):
             Y = self.sides[i]
             heal[i] = trunc(heal[i] * (1 - min(Y.hpHealCut, 100) / 100.0))
             sheal[i] = trunc(sheal[i] * (1 - min(Y.shieldHealCut, 100) / 100.0))
-            if i == ti and Y.role == ROLE["LIN"] and Y.roleState == 0 and hd[i] >= w(Y.hp + heal[i]):
+            if i == ti and Y.role == ROLE["LIN"] and Y.roleState == 0 and hd[i] >= Y.hp + heal[i]:
                 _c("LIN death save")
                 hd[i] = 0
                 sd[i] = 0
                 Y.roleState = 1
-            v = w(w(Y.hp - hd[i]) + heal[i])
+            v = Y.hp - hd[i] + heal[i]
             v = min(Y.maxHp, v)
             Y.hp = 0 if v < 0 else v
-            Y.shield = min(Y.maxShield, w(w(Y.shield + sheal[i]) - sd[i]))
+            Y.shield = min(Y.maxShield, Y.shield + sheal[i] - sd[i])
         # 16. round line
         if self.show:
             s0, s1 = self.sides

@@ -1,227 +1,249 @@
 #!/usr/bin/env python3
-"""Finds the battle arithmetic that leaves the int range.
+"""Checks the range of every number a battle computes.
 
-Fights battles through the reference model (model.py) with every 32-bit int result and every
-truncation of a double checked: a result outside -2147483648..2147483647, or a double that is NaN or
-outside the int range, stops the battle, and the line of model.py that computed it is counted. The
-program itself wraps such an int and truncates such a double to INT_MIN.
+Fights battles through the reference model (model.py), whose arithmetic is exact, with every integer
+of the battle checked: the numbers of the records and each result computed from them (every sum,
+product and quotient, intermediate ones too), every truncated double and every double quotient. Two
+ranges can be checked:
+
+- 64 (the default): a 64-bit signed integer must hold every integer and every truncated double, and
+  no double may be NaN or infinite; a battle that breaks this stops and is counted. An integer of
+  2^53 or more in magnitude converted to a double (which then rounds it) is reported apart, without
+  stopping the battle. The largest magnitude seen is printed.
+- 32: where battles leave the int range, the figures of the 32-bit arithmetic of earlier versions
+  (which took the life-steal products in 64 bits); a battle stops at its first value outside
+  -2147483648..2147483647.
 
 Usage:
-  range_check.py FILE...                   the scenarios of scenario files (the format of model.py)
-  range_check.py --stat [--count N] [--seed S]
+  range_check.py [--width 32|64] FILE...        the scenarios of scenario files (model.py's format)
+  range_check.py [--width 32|64] --stat [--count N] [--seed S]
         PC records given by their statistics, every number anywhere within the ranges the
         configuration reader accepts (most often at an end), against each other, against NPCs of
         every type at the highest level and against build-form PCs at the highest level
-  range_check.py --build LEVEL [--count N] [--seed S]
+  range_check.py [--width 32|64] --build LEVEL [--count N] [--seed S]
         build-form PCs of the level, with everything at its largest but the role, attributes, gear
         and auras, against each other and against NPCs of the level
+  range_check.py [--width 32|64] --normal [--count N] [--seed S]
+        the normal mix of compare.py
 
 Prints, for each line of model.py where the range was left, how many battles left it there and the
 first of them; then how many battles were fought and how many of them left the range.
 """
 
 import argparse
-import random
+import linecache
 import sys
 import traceback
 
 import model
-from model import AU, FIELDS, GEAR_SLOT, MY, WISH_MAX, chance
+import scenarios
+from model import FIELDS
 
-INT_MIN = -(2**31)
-INT_MAX = 2**31 - 1
-MAX_LEVEL = 9000
+# Fields of a record that are bit sets or codes, not numbers of the battle.
+BIT_FIELDS = {"role", "auras", "mysteryGears"}
+EXACT_DOUBLE = 2**53
 
 
 class OutOfRange(Exception):
     pass
 
 
-_wrap = model.w
-_trunc = model.trunc
+class Check:
+    """The range being checked and what the battles met."""
+
+    lo = -(2**63)
+    hi = 2**63 - 1
+    scenario = ""
+    largest = (0, "", "")  # magnitude, place, scenario
+    rounded = {}  # place: (count, first scenario, value) of integers at 2^53 or more made doubles
 
 
-def checked_w(x):
-    if x < INT_MIN or x > INT_MAX:
-        raise OutOfRange("int %d" % x)
-    return _wrap(x)
-
-
-def checked_trunc(x):
-    if x != x or not (-2147483649.0 < x < 2147483648.0):
-        raise OutOfRange("double %r" % x)
-    return _trunc(x)
-
-
-# The numbers of a STAT record and the ranges the configuration reader accepts: the physical attack,
-# the magical attack, the absolute attack, the percentage of "M+", then the twenty statistics.
-STAT_RANGES = [
-    ("patk", 0, 30000000), ("ma", -100000000, 100000000), ("aatk", -400000, 400000), ("plus", 0, 30000),
-    ("pbrcPct", -1000, 1000), ("pbrcAdd", -60000, 60000), ("mbrcPct", -2000, 2000),
-    ("mbrcAdd", -80000, 80000), ("crtBrcPct", -800, 800), ("speed", -4000000, 4000000),
-    ("pdef", -250000, 250000), ("pdr", -250000, INT_MAX), ("mdef", -300000, 300000),
-    ("mdr", -250000, INT_MAX), ("maxHp", -200000000, 200000000), ("hpRecoverPct", -500, 500),
-    ("hpRecoverAdd", -400000, 400000), ("maxShield", -500000000, 500000000),
-    ("shieldRecoverPct", -500, 500), ("shieldRecoverAdd", -1000000, 1000000), ("crt", -50000, 50000),
-    ("skl", -50000, 50000), ("reflect", -2000, 2000), ("lifeSteal", -4000, 4000),
-]
-STAT_MYSTERY = ["BLADE", "ASSBOW", "DAGGER", "WAND", "SHIELD", "CLAYMORE", "SPEAR", "BRACELET",
-                "VULTURE", "RING", "DEVOUR", "WOOD", "CAPE", "TIARA", "RIBBON"]
-GEARS_BY_SLOT = [[t for t in range(1, 26) if GEAR_SLOT[t] == s] for s in range(4)]
-
-
-def stat_value(r, lo, hi):
-    x = r.random()
-    if x < 0.35:
-        return hi
-    if x < 0.45:
-        return lo
-    if x < 0.55:
-        return 0
-    if x < 0.8:
-        return r.randint(0, min(hi, 1000))
-    return r.randint(lo, hi)
-
-
-def stat_line(r):
-    v = {name: stat_value(r, lo, hi) for name, lo, hi in STAT_RANGES}
-    s = dict((f, 0) for f in FIELDS)
-    role = r.randint(20, 30)
-    s["role"] = role
-    s["level"] = -1 if r.random() < 0.5 else r.randint(1, MAX_LEVEL)
-    for name, _, _ in STAT_RANGES[4:]:
-        s[name] = v[name]
-    s["patk"] = v["patk"]
-    s["aatk"] = v["aatk"]
-    form = r.random()
-    ma = v["ma"]
-    if form < 0.3:
-        base = 12 * s["skl"] * (v["plus"] + 100)
-        base = -(-base // 100) if base < 0 else base // 100
-        s["matk"] = min(ma, base)
-    elif form < 0.5 and ma >= 0:
-        s["matk"] = ma - r.randint(0, ma)
-    else:
-        s["matk"] = ma
-    s["matkAdd"] = ma - s["matk"]
-    s["hp"] = s["maxHp"]
-    s["shield"] = s["maxShield"]
-    s["timing"] = s["speed"]
-    s["sklPct"] = chance(s["skl"])
-    s["crtPct"] = chance(s["crt"])
-    mask = 0
-    for _ in range(r.randint(0, 8)):
-        mask |= AU[r.choice(list(AU))]
-    s["auras"] = 0x20000000 | mask
-    myst = 0
-    for _ in range(r.randint(0, 4)):
-        myst |= MY[r.choice(STAT_MYSTERY)]
-    s["mysteryGears"] = myst
-    s["roleState"] = 3 if role == 27 else (r.randint(0, 106800) if role == 28 else 0)
-    wish = [m if r.random() < 0.7 else r.randint(0, m) for m in WISH_MAX]
-    amulet = [(80 if i < 6 else 10) if r.random() < 0.7 else 0 for i in range(18)]
-    values = [s[f] for f in FIELDS] + wish + amulet
-    return "stat " + " ".join(str(x) for x in values) + " -"
-
-
-def build_line(r, level):
-    """A build-form PC with every tier, point and percentage at its largest."""
-    role = r.randint(20, 30)
-    total = (level * 3 + 6) * 111 // 100
-    attrs = [1] * 6
-    main = r.sample(range(6), r.choice([1, 1, 2, 3]))
-    share = (total - 6) // len(main)
-    for i in main:
-        attrs[i] += share
-    auras = 0
-    for a in r.sample(list(AU), 7):
-        auras |= AU[a]
-    gears = []
-    for slot in range(4):
-        gears += [r.choice(GEARS_BY_SLOT[slot]), level, 150, 150, 150, 150, 1]
-    values = [role, level, 1000, 7, 11, 106800] + attrs + [auras] + gears
-    values += list(WISH_MAX) + [80] * 6 + [10] * 12
-    return "pc " + " ".join(str(x) for x in values) + " -"
-
-
-def npc_line(r, level):
-    """An NPC of any type: a LIU with its build code unknown (every battle draws it), a base type
-    with none of its prefixes known."""
-    t = r.randint(0, 10)
-    return "npc %d %d %d %d" % (t, level, r.randint(0, 4), 0x3FFFFFFF if t == 10 else 0)
-
-
-def scenario(r, index, first, second):
-    lines = ["scenario s%d" % index, "reduce %d %d" % r.choice([(0, 1), (0, 1), (3, 10), (1, 1)]),
-             "debug 0", "aura %d" % r.randint(0, 504 * 504 - 1), "seed %d" % r.randint(1, 2147483646),
-             first, second, "end"]
-    return "\n".join(lines) + "\n"
-
-
-def generate_stat(count, seed):
-    r = random.Random(seed)
-    out = []
-    for i in range(count):
-        other = r.random()
-        if other < 0.4:
-            opponent = stat_line(r)
-        elif other < 0.7:
-            opponent = npc_line(r, MAX_LEVEL)
-        else:
-            opponent = build_line(r, MAX_LEVEL)
-        sides = [stat_line(r), opponent]
-        r.shuffle(sides)
-        out.append(scenario(r, i, *sides))
-    return "".join(out)
-
-
-def generate_build(count, seed, level):
-    r = random.Random(seed)
-    out = []
-    for i in range(count):
-        opponent = build_line(r, level) if r.random() < 0.6 else npc_line(r, level)
-        sides = [build_line(r, level), opponent]
-        r.shuffle(sides)
-        out.append(scenario(r, i, *sides))
-    return "".join(out)
-
-
-def model_line(tb):
-    """The line of model.py, below the checks, where the range was left."""
-    for frame in reversed(traceback.extract_tb(tb)):
-        if frame.filename.endswith("model.py"):
-            return "model.py:%d: %s" % (frame.lineno, frame.line)
+def model_place(frame):
+    """The line of model.py that the frame, or the nearest of its callers, is at."""
+    while frame is not None:
+        if frame.f_code.co_filename.endswith("model.py"):
+            line = linecache.getline(frame.f_code.co_filename, frame.f_lineno).strip()
+            return "model.py:%d: %s" % (frame.f_lineno, line)
+        frame = frame.f_back
     return "?"
 
 
-def check(scenarios):
-    model.w = checked_w
+def value(x):
+    """A result of the battle: checked, and kept as a Value so that what is computed from it is too."""
+    if x < Check.lo or x > Check.hi:
+        raise OutOfRange("int %d" % x)
+    m = -x if x < 0 else x
+    if m > Check.largest[0]:
+        Check.largest = (m, model_place(sys._getframe(1)), Check.scenario)
+    return Value(x)
+
+
+def as_double(x):
+    """An integer made a double, as the battle does it."""
+    if x <= -EXACT_DOUBLE or x >= EXACT_DOUBLE:
+        place = model_place(sys._getframe(1))
+        count, first, v = Check.rounded.get(place, (0, Check.scenario, x))
+        Check.rounded[place] = (count + 1, first, v)
+    return float(int(x))
+
+
+def _binary(name):
+    op = getattr(int, name)
+    fop = getattr(float, name)
+
+    def f(self, other):
+        if isinstance(other, float):
+            return fop(as_double(self), other)
+        if isinstance(other, int):
+            if name in ("__truediv__", "__rtruediv__"):
+                return fop(as_double(self), as_double(other))
+            return value(op(int(self), int(other)))
+        return NotImplemented
+
+    return f
+
+
+class Value(int):
+    """An integer of the battle, checked at every operation."""
+
+    __slots__ = ()
+
+    def __neg__(self):
+        return value(-int(self))
+
+    def __pos__(self):
+        return self
+
+    def __abs__(self):
+        return value(abs(int(self)))
+
+    def __float__(self):
+        return as_double(self)
+
+
+for _name in ("__add__", "__radd__", "__sub__", "__rsub__", "__mul__", "__rmul__", "__floordiv__",
+              "__rfloordiv__", "__mod__", "__rmod__", "__truediv__", "__rtruediv__"):
+    setattr(Value, _name, _binary(_name))
+
+
+def checked_tdiv(a, b):
+    """The model's quotient; one of two plain ints (the generator's draws, the prefix combination)
+    is no number of the battle and stays plain."""
+    if not isinstance(a, Value) and not isinstance(b, Value):
+        return model_tdiv(a, b)
+    if b == 0:
+        return 0
+    q = abs(int(a)) // abs(int(b))
+    return value(-q if (a < 0) != (b < 0) else q)
+
+
+def checked_trunc(x):
+    if x != x or x in (float("inf"), -float("inf")):
+        raise OutOfRange("double %r" % x)
+    return value(int(x))
+
+
+def checked_fdiv(a, b):
+    q = model_fdiv(as_double(a), as_double(b))
+    if q != q or q in (float("inf"), -float("inf")):
+        raise OutOfRange("remaining %r" % q)
+    return q
+
+
+def steal32(side, hd, sd):
+    """Life steal as the 32-bit arithmetic took it: 64-bit products, int heals."""
+    L = int(side.lifeSteal)
+    hd, sd = int(hd), int(sd)
+    heal = model_tdiv(hd * L, 100)
+    if side.myst("VULTURE"):
+        heal = value(heal) + model_tdiv(L * sd, 625)
+    return value(heal), value(model_tdiv(L * sd, 125))
+
+
+model_tdiv = model.tdiv
+model_trunc = model.trunc
+model_fdiv = model.fdiv
+model_steal = model.steal
+
+
+def checked_record(kind, rec):
+    """The record with its numbers made Values."""
+    if kind == "npc":
+        rec.level = Value(rec.level)
+        return
+    if kind == "stat":
+        st = rec.fixedStat
+        for f in FIELDS:
+            if f not in BIT_FIELDS:
+                setattr(st, f, Value(getattr(st, f)))
+        st.wish = [Value(x) for x in st.wish]
+        st.amulet = [Value(x) for x in st.amulet]
+        return
+    for f in ("level", "power", "growth"):
+        setattr(rec, f, Value(getattr(rec, f)))
+    rec.attr = [Value(x) for x in rec.attr]
+    rec.wish = [Value(x) for x in rec.wish]
+    rec.amulet = [Value(x) for x in rec.amulet]
+    for g in rec.gear:
+        g.level = Value(g.level)
+        g.pct = [Value(x) for x in g.pct]
+
+
+def check(parsed, width):
+    Check.lo, Check.hi = (-(2**31), 2**31 - 1) if width == 32 else (-(2**63), 2**63 - 1)
+    Check.largest = (0, "", "")
+    Check.rounded = {}
+    model.tdiv = checked_tdiv
     model.trunc = checked_trunc
+    model.fdiv = checked_fdiv
+    if width == 32:
+        model.steal = steal32
     places = {}
     left = 0
-    for sc in scenarios:
-        try:
-            stats = [model.prepare_side(s) for s in sc.sides]
-            cfg = model.Settings(sc.reduceA, sc.reduceB, False)
-            model.calc_battle(stats[0], stats[1], False, sc.auraIndex, sc.seed, cfg)
-        except OutOfRange as e:
-            left += 1
-            place = model_line(sys.exc_info()[2])
-            count, first, value = places.get(place, (0, sc.name, str(e)))
-            places[place] = (count + 1, first, value)
-    model.w = _wrap
-    model.trunc = _trunc
-    for place, (count, first, value) in sorted(places.items(), key=lambda p: -p[1][0]):
-        print("%7d  %s  (first: %s, %s)" % (count, place, first, value))
-    print("%d battles, %d left the int range" % (len(scenarios), left))
+    try:
+        for sc in parsed:
+            Check.scenario = sc.name
+            for kind, rec in sc.sides:
+                checked_record(kind, rec)
+            try:
+                stats = [model.prepare_side(s) for s in sc.sides]
+                cfg = model.Settings(Value(sc.reduceA), Value(sc.reduceB), False)
+                model.calc_battle(stats[0], stats[1], False, sc.auraIndex, sc.seed, cfg)
+            except OutOfRange as e:
+                left += 1
+                frames = traceback.extract_tb(sys.exc_info()[2])
+                place = "?"
+                for frame in reversed(frames):
+                    if frame.filename.endswith("model.py"):
+                        place = "model.py:%d: %s" % (frame.lineno, frame.line)
+                        break
+                count, first, v = places.get(place, (0, sc.name, str(e)))
+                places[place] = (count + 1, first, v)
+    finally:
+        model.tdiv = model_tdiv
+        model.trunc = model_trunc
+        model.fdiv = model_fdiv
+        model.steal = model_steal
+    for place, (count, first, v) in sorted(places.items(), key=lambda p: -p[1][0]):
+        print("%7d  %s  (first: %s, %s)" % (count, place, first, v))
+    print("%d battles, %d left the %s range" % (len(parsed), left, "int" if width == 32 else "64-bit"))
+    magnitude, place, first = Check.largest
+    print("largest magnitude: %d  %s  (first: %s)" % (magnitude, place, first))
+    if width == 64:
+        if not Check.rounded:
+            print("every integer made a double is below 2^53 in magnitude")
+        for place, (count, first, v) in sorted(Check.rounded.items(), key=lambda p: -p[1][0]):
+            print("%7d  integer of 2^53 or more made a double: %s  (first: %s, %d)" % (count, place, first, v))
     return left
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description="Battles that leave the int range.")
+    parser = argparse.ArgumentParser(description="The range of the numbers of battles.")
     parser.add_argument("files", nargs="*")
+    parser.add_argument("--width", type=int, choices=(32, 64), default=64)
     parser.add_argument("--stat", action="store_true")
     parser.add_argument("--build", type=int, metavar="LEVEL")
+    parser.add_argument("--normal", action="store_true")
     parser.add_argument("--count", type=int, default=2000)
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args(argv[1:])
@@ -230,13 +252,15 @@ def main(argv):
         with open(name) as f:
             text += f.read()
     if args.stat:
-        text += generate_stat(args.count, args.seed)
+        text += scenarios.generate_bounds(args.count, args.seed)
     if args.build is not None:
-        text += generate_build(args.count, args.seed, args.build)
+        text += scenarios.generate_strong(args.count, args.seed, args.build, args.build)
+    if args.normal:
+        text += scenarios.generate(args.count, args.seed)
     if not text:
-        parser.error("no scenarios: give files, --stat or --build LEVEL")
-    check(model.parse_scenarios(text))
-    return 0
+        parser.error("no scenarios: give files, --stat, --build LEVEL or --normal")
+    left = check(model.parse_scenarios(text), args.width)
+    return 1 if left and args.width == 64 else 0
 
 
 if __name__ == "__main__":

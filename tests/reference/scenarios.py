@@ -1,10 +1,17 @@
 """Random battle scenarios in the scenario-file format that battle_trace and model.py read.
 
 Every scenario is drawn from one random.Random, so a seed and a count always give the same file.
-The mix covers every PC role and NPC type, LIU build codes with known, partly known and unknown
-fields, base-type NPCs with partly known prefixes, every gear type in its slot, PCs given by their
-statistics (with the auras whose factors the level rules must divide back), level gaps beyond 100,
-tiny and huge levels, mirror matches with equal speeds, reduction-rate variants and debug traces.
+Three mixes (MIXES):
+- normal: every PC role and NPC type, LIU build codes with known, partly known and unknown fields,
+  base-type NPCs with partly known prefixes, every gear type in its slot, PCs given by their
+  statistics (with the auras whose factors the level rules must divide back), level gaps beyond 100,
+  tiny and huge levels (for PCs; an NPC's level is one the reader accepts), mirror matches with
+  equal speeds, reduction-rate variants and debug traces;
+- strong: build-form PCs of levels 3000 to 9000 with everything at its largest but the role,
+  attributes, gear and auras, against each other and against NPCs of their level;
+- bounds: PCs given by their statistics, every number anywhere within the ranges the configuration
+  reader accepts (most often at an end), against each other, against NPCs of every type at the
+  highest level and against strong PCs of the highest level.
 """
 
 import random
@@ -22,6 +29,26 @@ STAT_MYSTERY = ["BLADE", "ASSBOW", "DAGGER", "WAND", "SHIELD", "CLAYMORE", "SPEA
 GEARS_BY_SLOT = [[t for t in range(1, 26) if GEAR_SLOT[t] == s] for s in range(4)]
 ALIASES = ["-", "-", "-", "bob", "a_b", "x", "tank"]
 POWERS = [0, 49, 50, 99, 100, 199, 200, 299, 300, 399, 400, 499, 500, 600, 700, 800, 900, 999, 1000, 5000]
+MAX_LEVEL = 9000
+INT_MAX = 2**31 - 1
+
+# The numbers of a STAT record and the ranges the configuration reader accepts: the physical attack,
+# the magical attack, the absolute attack, the percentage of "M+", then the twenty statistics.
+STAT_RANGES = [
+    ("patk", 0, 30000000), ("ma", -100000000, 100000000), ("aatk", -400000, 400000), ("plus", 0, 30000),
+    ("pbrcPct", -1000, 1000), ("pbrcAdd", -60000, 60000), ("mbrcPct", -2000, 2000),
+    ("mbrcAdd", -80000, 80000), ("crtBrcPct", -800, 800), ("speed", -4000000, 4000000),
+    ("pdef", -250000, 250000), ("pdr", -250000, INT_MAX), ("mdef", -300000, 300000),
+    ("mdr", -250000, INT_MAX), ("maxHp", -200000000, 200000000), ("hpRecoverPct", -500, 500),
+    ("hpRecoverAdd", -400000, 400000), ("maxShield", -500000000, 500000000),
+    ("shieldRecoverPct", -500, 500), ("shieldRecoverAdd", -1000000, 1000000), ("crt", -50000, 50000),
+    ("skl", -50000, 50000), ("reflect", -2000, 2000), ("lifeSteal", -4000, 4000),
+]
+# Reduction rates the settings accept, the largest among them.
+BOUND_REDUCES = [(0, 1), (0, 1), (3, 10), (1, 1), (INT_MAX, INT_MAX), (1, INT_MAX)]
+
+STAT_RANGE = {name: (lo, hi) for name, lo, hi in STAT_RANGES}
+STAT_RANGE["matk"] = STAT_RANGE["matkAdd"] = STAT_RANGE["ma"]
 
 
 def pick_level(r, pc):
@@ -90,7 +117,7 @@ def pc_line(r, level):
             continue
         gtype = r.choice(GEARS_BY_SLOT[slot])
         x = r.random()
-        glevel = r.randint(1, 300) if x < 0.8 else (r.randint(300, 5000) if x < 0.98 else r.randint(1, 10**9))
+        glevel = r.randint(1, 300) if x < 0.8 else (r.randint(300, 5000) if x < 0.98 else r.randint(1, 10**6))
         gears += [gtype, glevel] + [r.randint(50, 150) for _ in range(4)] + [r.randint(0, 1)]
     values = [role, level, power, slots, bonus, growth] + attrs + [auras] + gears
     values += wish_points(r) + amulet_points(r)
@@ -130,10 +157,14 @@ def stat_line(r, level):
         for f in ("speedAdd", "pdefAdd", "mdefAdd"):
             s[f] = val(0, 3000) if r.random() < 0.9 else r.choice([700000000, 2147483647, -5])
     if r.random() < 0.05:
-        # The reader checks none of these numbers: negative values and ratings of -99 get through.
+        # Negative values, ratings of -99 and the ends of the ranges the reader accepts.
         for f in list(s):
-            if f not in ("role", "level") and r.random() < 0.15:
-                s[f] = r.choice([-99, -1, 0, -r.randint(1, top), 2147483647, 2000000000, 700000000])
+            if f in STAT_RANGE and r.random() < 0.15:
+                lo, hi = STAT_RANGE[f]
+                s[f] = min(hi, max(lo, r.choice([-99, -1, 0, -r.randint(1, top), lo, hi, hi // 3])))
+    if s["maxHp"] + s["maxShield"] <= 0:
+        # The reader refuses a record whose Max HP and Max Shield add up to 0 or less.
+        s["maxHp"], s["maxShield"] = val(0, top * 10), val(1, top * 10)
     s["hp"] = s["maxHp"]
     s["shield"] = s["maxShield"]
     s["timing"] = s["speed"]
@@ -174,6 +205,9 @@ def npc_line(r, level):
         prefix = sum(1 << b for b in bits)
     else:
         prefix = r.randint(0, 511)
+    if level > MAX_LEVEL:
+        # NPCs stay within the levels the reader accepts: one drawn higher comes down into 3001..9000.
+        level = MAX_LEVEL - level % 6000
     return "npc %d %d %d %d" % (t, max(1, level), count, prefix)
 
 
@@ -216,3 +250,135 @@ def generate(count, seed):
     r = random.Random(seed)
     return "".join(scenario(r, i) for i in range(count))
 
+
+
+# ---------------------------------------------------------------------------------------------
+# The strong and the bounds mixes
+
+def bound_value(r, lo, hi):
+    x = r.random()
+    if x < 0.35:
+        return hi
+    if x < 0.45:
+        return lo
+    if x < 0.55:
+        return 0
+    if x < 0.8:
+        return r.randint(0, min(hi, 1000))
+    return r.randint(lo, hi)
+
+
+def bound_stat_line(r):
+    """A PC given by its statistics, each number within the reader's range. The reader refuses a
+    record whose Max HP and Max Shield add up to 0 or less; such a pair is drawn again."""
+    v = {name: bound_value(r, lo, hi) for name, lo, hi in STAT_RANGES}
+    ranges = {name: (lo, hi) for name, lo, hi in STAT_RANGES}
+    while v["maxHp"] + v["maxShield"] <= 0:
+        v["maxHp"] = bound_value(r, *ranges["maxHp"])
+        v["maxShield"] = bound_value(r, *ranges["maxShield"])
+    s = dict((f, 0) for f in FIELDS)
+    role = r.randint(20, 30)
+    s["role"] = role
+    s["level"] = -1 if r.random() < 0.5 else r.randint(1, MAX_LEVEL)
+    for name, _, _ in STAT_RANGES[4:]:
+        s[name] = v[name]
+    s["patk"] = v["patk"]
+    s["aatk"] = v["aatk"]
+    form = r.random()
+    ma = v["ma"]
+    if form < 0.3:
+        base = 12 * s["skl"] * (v["plus"] + 100)
+        base = -(-base // 100) if base < 0 else base // 100
+        s["matk"] = min(ma, base)
+    elif form < 0.5 and ma >= 0:
+        s["matk"] = ma - r.randint(0, ma)
+    else:
+        s["matk"] = ma
+    s["matkAdd"] = ma - s["matk"]
+    s["hp"] = s["maxHp"]
+    s["shield"] = s["maxShield"]
+    s["timing"] = s["speed"]
+    s["sklPct"] = chance(s["skl"])
+    s["crtPct"] = chance(s["crt"])
+    mask = 0
+    for _ in range(r.randint(0, 8)):
+        mask |= AU[r.choice(ALL_AURAS)]
+    s["auras"] = 0x20000000 | mask
+    myst = 0
+    for _ in range(r.randint(0, 4)):
+        myst |= MY[r.choice(STAT_MYSTERY)]
+    s["mysteryGears"] = myst
+    s["roleState"] = 3 if role == 27 else (r.randint(0, 106800) if role == 28 else 0)
+    wish = [m if r.random() < 0.7 else r.randint(0, m) for m in WISH_MAX]
+    amulet = [(80 if i < 6 else 10) if r.random() < 0.7 else 0 for i in range(18)]
+    values = [s[f] for f in FIELDS] + wish + amulet
+    return "stat " + " ".join(str(x) for x in values) + " -"
+
+
+def strong_pc_line(r, level):
+    """A build-form PC with every tier, point and percentage at its largest."""
+    role = r.randint(20, 30)
+    total = (level * 3 + 6) * 111 // 100
+    attrs = [1] * 6
+    main = r.sample(range(6), r.choice([1, 1, 2, 3]))
+    share = (total - 6) // len(main)
+    for i in main:
+        attrs[i] += share
+    auras = 0
+    for a in r.sample(ALL_AURAS, 7):
+        auras |= AU[a]
+    gears = []
+    for slot in range(4):
+        gears += [r.choice(GEARS_BY_SLOT[slot]), level, 150, 150, 150, 150, 1]
+    values = [role, level, 1000, 7, 11, 106800] + attrs + [auras] + gears
+    values += list(WISH_MAX) + [80] * 6 + [10] * 12
+    return "pc " + " ".join(str(x) for x in values) + " -"
+
+
+def unknown_npc_line(r, level):
+    """An NPC of any type: a LIU with its build code unknown (every battle draws it), a base type
+    with none of its prefixes known."""
+    t = r.randint(0, 10)
+    return "npc %d %d %d %d" % (t, level, r.randint(0, 4), 0x3FFFFFFF if t == 10 else 0)
+
+
+def pair_scenario(r, index, first, second):
+    lines = ["scenario s%d" % index, "reduce %d %d" % r.choice(BOUND_REDUCES),
+             "debug %d" % (r.random() < 0.25), "aura %d" % r.randint(0, 504 * 504 - 1),
+             "seed %d" % r.randint(1, 2147483646), first, second, "end"]
+    return "\n".join(lines) + "\n"
+
+
+def generate_strong(count, seed, low=3000, high=MAX_LEVEL):
+    """Strong PCs of a level from low to high against strong PCs or NPCs of the same level or, one
+    battle in four, of another level of the range."""
+    r = random.Random(seed)
+    out = []
+    for i in range(count):
+        level = r.randint(low, high)
+        other = level if r.random() < 0.75 else r.randint(low, high)
+        opponent = strong_pc_line(r, other) if r.random() < 0.6 else unknown_npc_line(r, other)
+        sides = [strong_pc_line(r, level), opponent]
+        r.shuffle(sides)
+        out.append(pair_scenario(r, i, *sides))
+    return "".join(out)
+
+
+def generate_bounds(count, seed):
+    r = random.Random(seed)
+    out = []
+    for i in range(count):
+        other = r.random()
+        if other < 0.4:
+            opponent = bound_stat_line(r)
+        elif other < 0.7:
+            opponent = unknown_npc_line(r, MAX_LEVEL)
+        else:
+            opponent = strong_pc_line(r, MAX_LEVEL)
+        sides = [bound_stat_line(r), opponent]
+        r.shuffle(sides)
+        out.append(pair_scenario(r, i, *sides))
+    return "".join(out)
+
+
+MIXES = {"normal": generate, "strong": generate_strong, "bounds": generate_bounds}

@@ -49,17 +49,21 @@ def bare(role, **fields):
 
 
 class Arithmetic(unittest.TestCase):
-    def test_wrap_and_division(self):
-        self.assertEqual(m.w(2**31), m.INT_MIN)
+    def test_division_and_truncation(self):
         self.assertEqual(m.tdiv(-7, 2), -3)
-        self.assertEqual(m.tdiv(m.INT_MIN, -1), m.INT_MIN)
+        self.assertEqual(m.tdiv(-(2**31), -1), 2**31)
         self.assertEqual(m.tdiv(5, 0), 0)
         self.assertEqual(m.tmod(-7, 3), -1)
         self.assertEqual(m.trunc(-2.9), -2)
-        self.assertEqual(m.trunc(2147483648.0), m.INT_MIN)
-        self.assertEqual(m.trunc(-2147483648.5), -2147483648)
-        self.assertEqual(m.trunc(float("nan")), m.INT_MIN)
-        self.assertEqual([m.chance(v) for v in (0, 1, 99, 1000)], [0, 1, 50, 90])
+        # No int clamp: a double beyond the int range keeps its whole value.
+        self.assertEqual(m.trunc(2147483648.0), 2147483648)
+        self.assertEqual(m.trunc(-2147483649.5), -2147483649)
+        self.assertEqual(m.trunc(3e18), 3000000000000000000)
+        for x in (float("nan"), float("inf"), -float("inf")):
+            self.assertRaises(ArithmeticError, m.trunc, x)
+        self.assertEqual([m.chance(v) for v in (0, 1, 99, 1000, -99)], [0, 1, 50, 90, 0])
+        # The generator alone keeps 32-bit arithmetic.
+        self.assertEqual(m.wrap32(2**31), -(2**31))
 
 
 class Generator(unittest.TestCase):
@@ -195,30 +199,31 @@ def actor_order(first, second, actions):
 
 
 def sturdy(role, speed, **extra):
-    """A side that survives 100 actions: huge HP, no attack."""
+    """A side that survives 100 actions: huge HP, no attack, and a role that deals nothing on its own
+    (not a WEI, whose every action deals 7/50 of the target's HP and shield)."""
     return bare(role, maxHp=10**9, speed=speed, **extra)
 
 
 class TurnOrder(unittest.TestCase):
     def test_orders(self):
-        self.assertEqual(actor_order(sturdy("WEI", 100), sturdy("WEI", 100), 4), [0, 1, 0, 1])
-        self.assertEqual(actor_order(sturdy("WEI", 200), sturdy("WEI", 100), 6), [0, 0, 1, 0, 0, 1])
-        self.assertEqual(actor_order(sturdy("WEI", 400), sturdy("WEI", 100), 10), [0, 0, 0, 0, 1, 0, 0, 0, 0, 1])
-        self.assertEqual(actor_order(sturdy("WEI", 400), sturdy("WEI", 100, auras=AU["REN"]), 8),
+        self.assertEqual(actor_order(sturdy("MO", 100), sturdy("MO", 100), 4), [0, 1, 0, 1])
+        self.assertEqual(actor_order(sturdy("MO", 200), sturdy("MO", 100), 6), [0, 0, 1, 0, 0, 1])
+        self.assertEqual(actor_order(sturdy("MO", 400), sturdy("MO", 100), 10), [0, 0, 0, 0, 1, 0, 0, 0, 0, 1])
+        self.assertEqual(actor_order(sturdy("MO", 400), sturdy("MO", 100, auras=AU["REN"]), 8),
                          [0, 0, 0, 1, 0, 0, 0, 1])
-        self.assertEqual(actor_order(sturdy("WEI", 300), sturdy("WEI", 100, auras=AU["REN"]), 8),
+        self.assertEqual(actor_order(sturdy("MO", 300), sturdy("MO", 100, auras=AU["REN"]), 8),
                          [0, 0, 0, 1, 0, 0, 0, 1])
-        self.assertEqual(actor_order(sturdy("WEI", 100), sturdy("WEI", 300), 10), [1, 1, 0, 1, 1, 1, 0, 1, 1, 1])
+        self.assertEqual(actor_order(sturdy("MO", 100), sturdy("MO", 300), 10), [1, 1, 0, 1, 1, 1, 0, 1, 1, 1])
 
     def test_hundred_actions(self):
-        b = fight(sturdy("WEI", 100), sturdy("WEI", 100))
+        b = fight(sturdy("MO", 100), sturdy("MO", 100))
         self.assertEqual(b.run(), (2, 1.0))
         self.assertEqual(b.out[-1], "Over 100 rounds\n")
 
     def test_speed_cut_cap(self):
         # A cut of 100 or more at set-up is capped at 80 by the first action against the side.
-        x = sturdy("WEI", 1000, speedCutPct=100)
-        b = fight(sturdy("WEI", 10), x)
+        x = sturdy("MO", 1000, speedCutPct=100)
+        b = fight(sturdy("MO", 10), x)
         b.resolve()
         b.set_up()
         self.assertEqual(b.sides[1].timing, 0)
@@ -237,8 +242,8 @@ class SetUp(unittest.TestCase):
         self.assertEqual(m.rev_mul(3, 0.3), 13)
         self.assertEqual(m.rev_mul(0, 1.3), 0)
         self.assertEqual(m.rev_mul(115, 1.15), 100)
-        # Where counting up would run past the int range, the count stops at its end.
-        self.assertEqual(m.rev_mul(700000000, 0.3), 2**31 - 1)
+        # Beyond the int range: 2333333336 x 0.3 is just below 700000000.8, the next just above 700000001.
+        self.assertEqual(m.rev_mul(700000000, 0.3), 2333333336)
         self.assertEqual(m.rev_mul(2**31 - 1, 1.15), 1867377085)
         self.assertEqual(m.rev_mul(2000000000, 1.15), 1739130435)
 
@@ -371,6 +376,58 @@ class Damage(unittest.TestCase):
         b.compose(0, b.sides[0], b.sides[1], act)
         b.apply(0, b.sides[0], b.sides[1], act)
         self.assertEqual((act.sd[1], act.hd[1]), (100, 933))
+
+
+class BeyondTheIntRange(unittest.TestCase):
+    """Values that 32-bit arithmetic would wrap or clamp, kept whole."""
+
+    def action(self, actor, target, apply=True):
+        b = fight(actor, target)
+        b.N = 1
+        act = m.Action()
+        b.compose(0, b.sides[0], b.sides[1], act)
+        if apply:
+            b.apply(0, b.sides[0], b.sides[1], act)
+        return b, act
+
+    def test_values(self):
+        wisher = bare("MO", maxHp=100000000, hp=80000000)
+        wisher.wish[0] = 100
+        cases = [
+            # 5% of a shield of 450000000 is 22500000, a quarter of it per action; 5 x 450000000
+            # is past the int range.
+            ("shield regeneration",
+             lambda: self.action(bare("MO", maxHp=10**6, maxShield=450000000, shieldRecoverPct=5),
+                                 bare("MO", maxHp=10**6))[1].sheal[0], 5625000),
+            # At 80% HP a wish of 100 heals half of 100000000.
+            ("wish heal", lambda: self.action(bare("MO", maxHp=10), wisher)[1].heal[1], 50000000),
+            # An AI without DAGGER adds 20 x 9 x (bP + bM) / 400 = 5400000000 / 400 at every action.
+            ("AI stacks", lambda: self.action(bare("AI", patk=30000000, maxHp=10), bare("LIN", maxHp=10),
+                                              False)[1].A[0], 13500000),
+            # 2000000000 + 1000000000 physical, all of it reflected at 100%.
+            ("reflection", lambda: self.action(bare("LIN", patk=2000000000, patkAdd=1000000000, maxHp=10),
+                                               bare("LIN", maxHp=10, reflect=100), False)[1].MR, 3000000000),
+            # Rate -30 (defence 0 against a flat breach): 2000000000 magical counts 1.3 times on HP.
+            ("magical blow", lambda: self.action(bare("LIN", matk=2000000000, mbrcAdd=5, maxHp=10),
+                                                 bare("LIN", maxHp=10**10))[1].hd[1], 2600000000),
+        ]
+        for name, value, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(value(), expected)
+
+    def test_round_line_and_hp(self):
+        # The LIN regains a fiftieth of 10^10 before the blow of 2600000000 lands.
+        b, act = self.action(bare("LIN", matk=2000000000, mbrcAdd=5, maxHp=10), bare("LIN", maxHp=10**10))
+        self.assertEqual(b.sides[1].hp, 7600000000)
+        self.assertEqual(b.out[-2:], ["  0/0 M:2000000000  ->  H-2600000000\n",
+                                      "HP:10 SLD:0  --  HP:7600000000 SLD:0\n"])
+
+    def test_reduction_at_the_largest_rate(self):
+        # (100 + 200) x 2147483647 + 1073741823, divided by 2147483647: both sides lose 300 and keep 0
+        # (the WEI its 10 of the role).
+        b = fight(bare("WEI", skl=100, maxHp=10), bare("LIN", skl=200, maxHp=10), reduce=(2147483647, 2147483647))
+        b.set_up()
+        self.assertEqual([(s.skl, s.sklPct) for s in b.sides], [(0, 10), (0, 0)])
 
 
 class LevelModel(unittest.TestCase):

@@ -5,8 +5,7 @@ Three mixes (MIXES):
 - normal: every PC role and NPC type, LIU build codes with known, partly known and unknown fields,
   base-type NPCs with partly known prefixes, every gear type in its slot, PCs given by their
   statistics (with the auras whose factors the level rules must divide back), level gaps beyond 100,
-  tiny and huge levels (for PCs; an NPC's level is one the reader accepts), mirror matches with
-  equal speeds, reduction-rate variants and debug traces;
+  tiny and huge levels, mirror matches with equal speeds, reduction-rate variants and debug traces;
 - strong: build-form PCs of levels 3000 to 9000 with everything at its largest but the role,
   attributes, gear and auras, against each other and against NPCs of their level;
 - bounds: PCs given by their statistics, every number anywhere within the ranges the configuration
@@ -205,9 +204,6 @@ def npc_line(r, level):
         prefix = sum(1 << b for b in bits)
     else:
         prefix = r.randint(0, 511)
-    if level > MAX_LEVEL:
-        # NPCs stay within the levels the reader accepts: one drawn higher comes down into 3001..9000.
-        level = MAX_LEVEL - level % 6000
     return "npc %d %d %d %d" % (t, max(1, level), count, prefix)
 
 

@@ -222,8 +222,9 @@ TEST(InterruptDrain, WhileThePassRunsOutTheAnswerComesAtOnce) {
 // search, and afterwards ends the session as it would have before the search.
 TEST_F(Interrupt, AnIgnoredSignalStaysIgnoredThroughASearch) {
     ASSERT_FALSE(config.empty());
-    // A search of a few seconds, then a long win-rate estimate during which the second signal comes.
-    const std::string input = "tests 2000\nseedmax 100\nverbose 1\nanpc\ntests 10000000\nb NPC 0\nq\n";
+    // A search of a few seconds, then a win-rate estimate of a second or more, during which the second
+    // signal comes: the test sees its line within milliseconds.
+    const std::string input = "tests 2000\nseedmax 100\nverbose 1\nanpc\ntests 2000000\nb NPC 0\nq\n";
     struct Case {
         const char* name;
         int sig;

@@ -4,11 +4,8 @@
 // output processing, so what it shows is the program's own bytes. Only quelm and quelm32 run here: wine
 // gives a Windows program no terminal of its own.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,13 +42,7 @@ RunResult runOnTerminal(const std::vector<std::string>& argv, const std::string&
         dup2(slave, 1);
         if (slave > 1) close(slave);
         if (chdir(cwd.c_str()) != 0) _exit(126);
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        execProgram(argv);
     }
     close(slave);
     for (size_t done = 0; done < typed.size();) {
@@ -59,27 +50,8 @@ RunResult runOnTerminal(const std::vector<std::string>& argv, const std::string&
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
-    const long long start = nowMs();
-    char chunk[65536];
-    for (;;) {
-        if (nowMs() - start > timeoutSeconds * 1000LL) {
-            result.timedOut = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        pollfd pfd{master, POLLIN, 0};
-        if (poll(&pfd, 1, 10) > 0) {
-            // Once the program has ended, the terminal reads as EIO.
-            const ssize_t n = read(master, chunk, sizeof chunk);
-            if (n <= 0) break;
-            result.out.append(chunk, static_cast<size_t>(n));
-        }
-    }
+    collectRun(master, pid, timeoutSeconds, nullptr, result);
     close(master);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!result.timedOut && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;
 }
 

@@ -556,32 +556,8 @@ TEST(ExactBattle, ValuesBeyondTheIntRange) {
     }
 }
 
-// The reduction rate 2147483647/2147483647 is the rate 1/1: each side loses both sides' ratings.
+// The reduction rate 2147483647/2147483647 is the rate 1/1 (the set-up's own test has its figures).
 TEST(ExactBattle, ReductionAtTheLargestRates) {
-    struct Case {
-        int rateA, rateB;
-        int rating0, rating1;
-        int pct0, pct1;
-    } cases[] = {
-        {INT_MAX, INT_MAX, 100, 100, 0, 0},
-        // (90,000 x 1,000,000,000 + 1,000,000,000) / 2,000,000,000 = 45,000 off each
-        {1000000000, 2000000000, 50000, 40000, 98, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rateA << "/" << c.rateB);
-        ScopedSetting<int> a(reduceRateA, c.rateA), b(reduceRateB, c.rateB);
-        BStat x = statPc(ROLE_MO), o = statPc(ROLE_MIN);
-        x.skl = x.crt = c.rating0;
-        o.skl = o.crt = c.rating1;
-        int seed = 1;
-        Battle battle;
-        setUpBattle(battle, x, o, 0, &seed, false, false);
-        EXPECT_EQ(battle.side[0].sklPct, c.pct0);
-        EXPECT_EQ(battle.side[0].crtPct, c.pct0);
-        EXPECT_EQ(battle.side[1].sklPct, c.pct1);
-        EXPECT_EQ(battle.side[1].crtPct, c.pct1);
-    }
-
     // A shown battle of two PCs with ratings of 100: no skill and no critical at either rate.
     BStat x = statPc(ROLE_MO), o = statPc(ROLE_MIN);
     x.skl = x.crt = o.skl = o.crt = 100;

@@ -45,6 +45,11 @@ TEST(BattleSetUp, MutualReductionOfSkillAndCritical) {
         {"a reduction of at least the value leaves nothing", 3, 10, 5, 500, 0, 0, 348, 77},
         {"no reduction recomputes the chance", 0, 10, 99, 1000, 99, 50, 1000, 90},
         {"half of the sum", 1, 2, 100, 300, 0, 0, 100, 50},
+        // Rates whose product with the sum leaves the int range.
+        {"the largest rates are the rate 1/1", INT_MAX, INT_MAX, 100, 100, 0, 0, 0, 0},
+        // (90,000 x 1,000,000,000 + 1,000,000,000) / 2,000,000,000 = 45,000 off each
+        {"a product of rate and sum beyond the int range", 1000000000, 2000000000, 50000, 40000, 5000, 98, 0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

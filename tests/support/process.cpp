@@ -48,6 +48,43 @@ std::string makeTempDir(const std::string& prefix) {
     return mkdtemp(&path[0]) ? path : "/tmp";
 }
 
+[[noreturn]] void execProgram(const std::vector<std::string>& argv) {
+    // The program starts as from a terminal, whatever the tests were started with.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+void collectRun(int fd, pid_t pid, int timeoutSeconds, const SignalWatch& watch, RunResult& result) {
+    const long long start = nowMs();
+    char chunk[65536];
+    for (;;) {
+        if (nowMs() - start > timeoutSeconds * 1000LL) {
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (watch) {
+            const int sig = watch(result.out);
+            if (sig != 0) kill(pid, sig);
+        }
+        pollfd pfd{fd, POLLIN, 0};
+        if (poll(&pfd, 1, 10) > 0) {
+            const ssize_t n = read(fd, chunk, sizeof chunk);
+            if (n <= 0) break;
+            result.out.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!result.timedOut && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+}
+
 RunResult runProgram(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd,
                      int timeoutSeconds, const SignalWatch& watch) {
     RunResult result{"", -1, false, 0, ""};
@@ -66,43 +103,15 @@ RunResult runProgram(const std::vector<std::string>& argv, const std::string& in
         close(outPipe[0]);
         close(outPipe[1]);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
-        // The program starts as from a terminal, whatever the tests were started with.
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        execProgram(argv);
     }
     close(outPipe[1]);
     fclose(in);
-    const long long start = nowMs();
-    char chunk[65536];
-    for (;;) {
-        if (nowMs() - start > timeoutSeconds * 1000LL) {
-            result.timedOut = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        if (watch) {
-            const int sig = watch(result.out);
-            if (sig != 0) kill(pid, sig);
-        }
-        pollfd pfd{outPipe[0], POLLIN, 0};
-        if (poll(&pfd, 1, 10) > 0) {
-            ssize_t n = read(outPipe[0], chunk, sizeof chunk);
-            if (n <= 0) break;
-            result.out.append(chunk, n);
-        }
-    }
+    collectRun(outPipe[0], pid, timeoutSeconds, watch, result);
     close(outPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!result.timedOut && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     if (err) {
         rewind(err);
+        char chunk[4096];
         size_t n;
         while ((n = fread(chunk, 1, sizeof chunk, err)) > 0) result.err.append(chunk, n);
         fclose(err);

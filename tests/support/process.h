@@ -1,6 +1,8 @@
 // Test helpers: running the real programs.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,15 @@ struct RunResult {
 // Tells, from the output so far, which signal to send the running program now (0: none). It is asked
 // before every wait for more output, and no wait lasts longer than 10 ms.
 using SignalWatch = std::function<int(const std::string& out)>;
+
+// In a child process: the interrupt and termination signals as a terminal starts a program with them,
+// then the program; a program that cannot be started ends the child with status 127.
+[[noreturn]] void execProgram(const std::vector<std::string>& argv);
+
+// Reads the program's output from fd until its end (a terminal's reads fail once the program has
+// ended), kills it after timeoutSeconds, sends the signals a watch names, then waits for it and sets
+// the result's status, timedOut and signal.
+void collectRun(int fd, pid_t pid, int timeoutSeconds, const SignalWatch& watch, RunResult& result);
 
 // Runs program with args (program first in argv), the text as standard input and cwd as working
 // directory (empty: unchanged). Kills it after timeoutSeconds. With a watch, sends the signals it names.

@@ -420,27 +420,27 @@ TEST(PcRecord, StatFormNamesAndFailures) {
     EXPECT_EQ(r.pc.auraMask, static_cast<int>(AURA_DI));
 }
 
-// Twenty statistics for a STAT record: all 0 but Max HP 1, and the one at `index` set to `value`.
 // Max HP and Max Shield, among the twenty statistics.
 constexpr int kStatMaxHp = 10;
 constexpr int kStatMaxShield = 13;
 
-// The twenty statistics with one of them given: Max HP 1 and the rest 0, but that Max HP or Max
-// Shield is given its largest value beside the other, so that their total stays above 0 where it can.
-std::string twentyWith(int index, const std::string& value) {
+// The twenty statistics of a STAT record: all 0 but Max HP and Max Shield, and the one at `index` (if
+// any) set to `value`.
+std::string twentyOf(const std::string& maxHp, const std::string& maxShield, int index = -1,
+                     const std::string& value = "") {
     std::string text;
     for (int i = 0; i < 20; ++i) {
         if (i > 0) text += " ";
-        if (i == index)
-            text += value;
-        else if (i == kStatMaxHp)
-            text += index == kStatMaxShield ? "200000000" : "1";
-        else if (i == kStatMaxShield && index == kStatMaxHp)
-            text += "500000000";
-        else
-            text += "0";
+        text += i == index ? value : i == kStatMaxHp ? maxHp : i == kStatMaxShield ? maxShield : "0";
     }
     return text;
+}
+
+// The twenty statistics with one of them given: Max HP 1 and the rest 0, but that Max HP or Max
+// Shield is given its largest value beside the other, so that their total stays above 0 where it can.
+std::string twentyWith(int index, const std::string& value) {
+    return twentyOf(index == kStatMaxShield ? "200000000" : "1", index == kStatMaxHp ? "500000000" : "0", index,
+                    value);
 }
 
 // Each of the twenty statistics of a STAT record has a range that holds what a build-form PC of the
@@ -528,11 +528,6 @@ TEST(PcRecord, StatStatisticsWithinTheirRanges) {
     }
 }
 
-// The attacks in front of the twenty statistics: the physical attack 0..30000000 (digits alone), the
-// magical and the absolute attack within -100000000..100000000 and -400000..400000, and the
-// percentage of "M+" 0..30000 (digits alone). A build-form PC of the highest level reaches a physical
-// attack of 29159381, a magical attack of 98546785 (271000 of it bonus) on a skill rate of 30051, and
-// an absolute attack of 300510.
 // A PC whose Max HP and Max Shield add up to 0 or less would win with a share of nothing: refused.
 TEST(PcRecord, StatMaxHpAndShieldAboveNothingTogether) {
     struct Case {
@@ -551,18 +546,18 @@ TEST(PcRecord, StatMaxHpAndShieldAboveNothingTogether) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.maxHp << " " << c.maxShield);
-        std::string twenty;
-        for (int i = 0; i < 20; ++i)
-            twenty += std::string(i > 0 ? " " : "") + (i == kStatMaxHp       ? c.maxHp
-                                                       : i == kStatMaxShield ? c.maxShield
-                                                                             : "0");
-        Read r = readText(Stats().withTwenty(twenty).text());
+        Read r = readText(Stats().withTwenty(twentyOf(c.maxHp, c.maxShield)).text());
         EXPECT_EQ(r.ok, c.ok);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.next, c.ok ? "NEXT" : "MO");
     }
 }
 
+// The attacks in front of the twenty statistics: the physical attack 0..30000000 (digits alone), the
+// magical and the absolute attack within -100000000..100000000 and -400000..400000, and the
+// percentage of "M+" 0..30000 (digits alone). A build-form PC of the highest level reaches a physical
+// attack of 29159381, a magical attack of 98546785 (271000 of it bonus) on a skill rate of 30051, and
+// an absolute attack of 300510.
 TEST(PcRecord, StatAttacksWithinTheirRanges) {
     GlobalsGuard guard;
     reduceRateA = 0;

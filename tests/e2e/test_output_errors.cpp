@@ -34,11 +34,7 @@ Ended runWithOutput(std::vector<std::string> argv, int out, bool ignorePipe) {
         dup2(out, 1);
         dup2(fileno(err), 2);
         signal(SIGPIPE, ignorePipe ? SIG_IGN : SIG_DFL);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+        execProgram(argv);
     }
     int status = 0;
     waitpid(pid, &status, 0);

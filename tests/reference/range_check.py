@@ -33,7 +33,6 @@ first of them; then how many battles were fought and how many of them left the r
 import argparse
 import linecache
 import sys
-import traceback
 
 import model
 import scenarios
@@ -211,12 +210,10 @@ def check(parsed, width):
                 model.calc_battle(stats[0], stats[1], False, sc.auraIndex, sc.seed, cfg)
             except OutOfRange as e:
                 left += 1
-                frames = traceback.extract_tb(sys.exc_info()[2])
-                place = "?"
-                for frame in reversed(frames):
-                    if frame.filename.endswith("model.py"):
-                        place = "model.py:%d: %s" % (frame.lineno, frame.line)
-                        break
+                tb = e.__traceback__
+                while tb.tb_next is not None:
+                    tb = tb.tb_next
+                place = model_place(tb.tb_frame)
                 count, first, v = places.get(place, (0, sc.name, str(e)))
                 places[place] = (count + 1, first, v)
     finally:

@@ -247,7 +247,6 @@ def generate(count, seed):
     return "".join(scenario(r, i) for i in range(count))
 
 
-
 # ---------------------------------------------------------------------------------------------
 # The strong and the bounds mixes
 
@@ -268,10 +267,9 @@ def bound_stat_line(r):
     """A PC given by its statistics, each number within the reader's range. The reader refuses a
     record whose Max HP and Max Shield add up to 0 or less; such a pair is drawn again."""
     v = {name: bound_value(r, lo, hi) for name, lo, hi in STAT_RANGES}
-    ranges = {name: (lo, hi) for name, lo, hi in STAT_RANGES}
     while v["maxHp"] + v["maxShield"] <= 0:
-        v["maxHp"] = bound_value(r, *ranges["maxHp"])
-        v["maxShield"] = bound_value(r, *ranges["maxShield"])
+        v["maxHp"] = bound_value(r, *STAT_RANGE["maxHp"])
+        v["maxShield"] = bound_value(r, *STAT_RANGE["maxShield"])
     s = dict((f, 0) for f in FIELDS)
     role = r.randint(20, 30)
     s["role"] = role
